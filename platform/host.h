@@ -1,0 +1,38 @@
+// The one interface between the emulated PC and whatever makes it real: a
+// window on a desktop, or a scripted headless run.  The machine calls the host;
+// the host feeds input back through the Machine's input entry points.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+class Machine;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Called by the machine on every input poll of a program (keyboard or
+    // mouse).  `found_input` says whether that poll returned something new.
+    // The host presents the frame when it changed, feeds pending input into
+    // the machine (Machine::key_make/key_break/mouse_move/mouse_button) and
+    // may block or let virtual time pass.
+    virtual void poll(Machine& machine, bool found_input) = 0;
+
+    // Milliseconds since the run started (virtual when headless).
+    virtual std::uint64_t now_ms() const = 0;
+
+    // A program asked to wait: beep lengths, retrace waits, busy loops.
+    // Headless hosts pass the time at once; window hosts sleep.
+    virtual void delay_ms(std::uint32_t ms) = 0;
+
+    // The speaker: a tone in Hz, 0 = silent.
+    virtual void tone(std::uint32_t hz) = 0;
+
+    // One machine event for the trace ("mode 1 1", "palette 0 0x00", ...).
+    virtual void trace(std::string_view event) = 0;
+};
+
+} // namespace pc
