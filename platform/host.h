@@ -21,12 +21,13 @@ public:
     // may block or let virtual time pass.
     virtual void poll(Machine& machine, bool found_input) = 0;
 
-    // Milliseconds since the run started (virtual when headless).
-    virtual std::uint64_t now_ms() const = 0;
+    // Microseconds since the run started (virtual when headless).
+    virtual std::uint64_t now_us() const = 0;
 
-    // A program asked to wait: beep lengths, retrace waits, busy loops.
-    // Headless hosts pass the time at once; window hosts sleep.
-    virtual void delay_ms(std::uint32_t ms) = 0;
+    // A program asked to wait: beep lengths, retrace waits, busy loops, and
+    // the few microseconds each read of a status port takes.  Headless hosts
+    // pass the time at once; window hosts sleep (or spin for tiny waits).
+    virtual void delay_us(std::uint64_t us) = 0;
 
     // The speaker: a tone in Hz, 0 = silent.
     virtual void tone(std::uint32_t hz) = 0;
