@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libpng-dev libsdl2-dev
+  libpng-dev libjpeg-dev libsdl2-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth
 )
