@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev libjpeg-dev libsdl2-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 if [ "${TESS_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$TESS_EXTRA_PACKAGES"
