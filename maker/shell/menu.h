@@ -1,0 +1,82 @@
+// The menu bar on lines 0-10 and its pull-downs.  One static MenuTable lists
+// the menus, their items, shortcut keys and handlers; commands enable other
+// commands by changing it (set_menu_field).  The command loop calls
+// menu_step once a pass.  The menu state is in maker_globals.h.
+#pragma once
+
+#include <cstdint>
+
+#include "maker/shell/input.h"
+
+namespace maker {
+
+using MenuHandler = void (*)();
+
+struct MenuItem {
+    std::uint16_t enabled; // 1 enabled, 0 disabled
+    const char* text;
+    // 0 none; below 0x100 a letter standing for Ctrl+letter; 0x100 and up
+    // the KeyCode of an extended key.
+    std::uint16_t hotkey;
+    MenuHandler handler;
+};
+
+struct MenuRecord {
+    std::uint16_t enabled;
+    const char* title;
+    std::uint16_t item_count;
+    MenuItem* items;
+};
+
+struct MenuTable {
+    std::uint16_t menu_count;
+    MenuRecord* menus;
+};
+
+extern MenuTable menu_table;
+
+// An item_code names a menu (high byte, from 1) and an item (low byte, from 1;
+// 0 names the menu record itself).
+constexpr std::uint16_t item_code(int menu_number, int item_number) {
+    return static_cast<std::uint16_t>((menu_number << 8) | item_number);
+}
+constexpr std::uint16_t about_item = item_code(1, 1);
+constexpr std::uint16_t help_item = item_code(1, 2);
+constexpr std::uint16_t select_mouse_item = item_code(1, 3);
+constexpr std::uint16_t load_puzzle_screen_item = item_code(2, 1);
+constexpr std::uint16_t load_print_shop_item = item_code(2, 2);
+constexpr std::uint16_t save_puzzle_screen_item = item_code(2, 3);
+constexpr std::uint16_t quit_item = item_code(2, 4);
+constexpr std::uint16_t select_image_item = item_code(3, 1);
+constexpr std::uint16_t clear_puzzle_item = item_code(3, 2);
+
+enum class MenuField { enabled, text };
+// The enabled flag (MenuField::enabled) of a menu or an item.  Codes that
+// name nothing are ignored (get: 0).
+void set_menu_field(std::uint16_t item_code, MenuField field, std::uint16_t value);
+std::uint16_t get_menu_field(std::uint16_t item_code, MenuField field);
+// The text (MenuField::text): an item's text, a menu's title.
+void set_menu_field(std::uint16_t item_code, MenuField field, const char* text);
+const char* get_menu_text(std::uint16_t item_code);
+
+// Labels of the extended hotkeys; "~" is drawn as the HOME glyph.
+struct HotkeyName {
+    KeyCode key;
+    const char* label;
+};
+extern const HotkeyName hotkey_names[];
+extern const int hotkey_name_count;
+
+// Paints the bar, lays the menus out, forgets any open pull-down, clears
+// command_done and, under keyboard control, inverts the current title.
+void draw_menu_bar();
+// One pass of input handling; may run one handler to its end.
+void menu_step();
+// Makes menu `index` current and opens it as Enter would.
+void select_and_open_menu(int index);
+
+void open_pull_down(int index);
+void close_pull_down();
+void run_highlighted_item();
+
+} // namespace maker
