@@ -1,6 +1,5 @@
-// The maker's global state, all in one place: the work areas, the drawing
-// and text state, the input state, the menu and dialog state, and the state
-// the picture commands keep between runs.  Everything here lives for the
+// The maker's global state: the work areas, the drawing and text state, the
+// input state, the menu and dialog state, and the colour choice.  Everything here lives for the
 // whole run; start-up (startup.cpp) gives each its first value.
 #pragma once
 
@@ -113,23 +112,9 @@ extern DialogState dialog;
 constexpr std::size_t path_size = 64;
 extern char start_path[path_size];
 
-// ---- state of the picture commands (kept for the whole run) -------------------------------
+// ---- the colours of a placed graphic (the picture commands' other state
+// is in maker/functions/function_globals.h) ----------------------------------------------
 extern std::uint16_t foreground_colour; // 0 at start
 extern std::uint16_t background_colour; // 3 at start
-
-extern char print_shop_folder[path_size];    // "" until the first library is chosen
-extern char names_path[path_size];
-extern char data_path[path_size];
-extern std::uint16_t pog_format;             // 1: the data file has a 10-byte lead-in
-extern std::uint16_t graphic_count;
-extern std::uint16_t page_first;
-extern std::uint16_t selected_slot;
-
-extern std::uint16_t explode_across, explode_down;
-extern std::uint16_t block_limit_x, block_limit_y;
-extern std::uint16_t block_x, block_y;
-
-extern char puzzle_screen_folder[path_size]; // "" until a puzzle screen is loaded
-extern char path_buffer[path_size];          // shared by the file dialog's callers
 
 } // namespace maker
