@@ -1,0 +1,31 @@
+// Turning a photo or drawing into a four-colour 320 x 200 screen image:
+// aspect-correct fit, a choice of four colours, and dithering.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tools/tesspic/image_io.h"
+
+namespace tesspic {
+
+enum class PaletteChoice { cga0, cga1, automatic };
+enum class Dither { none, ordered, floyd };
+
+// The 16 colours of the 200-line modes, by colour number (bit 4 of the
+// palette register value is the intensity bit there).
+extern const std::array<std::uint32_t, 16> cga_colours;
+
+// Palette register value that shows CGA colour number `colour` in a 200-line mode.
+std::uint8_t register_value_of(int colour);
+
+struct FourColourPicture {
+    std::array<std::uint8_t, 320 * 200> pixels{}; // colour numbers 0-3
+    std::array<int, 4> colours{};                 // CGA colour numbers shown for 0-3
+};
+
+// Scales `source` to fit a 4:3 monitor showing 320 x 200 pixels, centred on
+// colour 0 (black), then maps it to four colours.
+FourColourPicture make_four_colour(const RgbImage& source, PaletteChoice palette, Dither dither);
+
+} // namespace tesspic
