@@ -1,0 +1,84 @@
+#include "host/window/sdl_audio.h"
+
+#include <SDL.h>
+
+namespace host {
+namespace {
+
+constexpr int wanted_rate = 48000;
+constexpr int wanted_buffer = 512;          // about 11 ms
+constexpr std::uint64_t pause_after_us = 2000000;
+
+} // namespace
+
+SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_owner)
+    : clock_us_(clock_us), clock_owner_(clock_owner) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = wanted_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = wanted_buffer;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                                                SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    generator_ = std::make_unique<ToneGenerator>(have.freq);
+    buffer_samples_ = have.samples;
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::callback(void* user, Uint8* stream, int length) {
+    auto* self = static_cast<SdlAudio*>(user);
+    self->anchor_sample_ = self->generator_->position();
+    self->anchor_us_ = self->clock_us_(self->clock_owner_);
+    self->generator_->render(reinterpret_cast<std::int16_t*>(stream),
+                             static_cast<std::size_t>(length) / sizeof(std::int16_t));
+}
+
+void SdlAudio::start(std::uint64_t now_us) {
+    SDL_LockAudioDevice(device_);
+    anchor_sample_ = generator_->position();
+    anchor_us_ = now_us;
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+    running_ = true;
+}
+
+void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
+    if (device_ == 0) return;
+    if (!running_) {
+        if (hz == 0) return;
+        start(now_us);
+    }
+    SDL_LockAudioDevice(device_);
+    // Two buffers ahead of the sample being played now: late enough that
+    // the callback never has to place a change in the past, early enough to
+    // be heard at once.
+    std::uint64_t elapsed = now_us > anchor_us_ ? now_us - anchor_us_ : 0;
+    std::uint64_t at = anchor_sample_ +
+                       elapsed * static_cast<std::uint64_t>(generator_->sample_rate()) / 1000000 +
+                       2 * static_cast<std::uint64_t>(buffer_samples_);
+    generator_->schedule(hz, at);
+    SDL_UnlockAudioDevice(device_);
+    sounding_ = hz != 0;
+    if (!sounding_) silent_since_us_ = now_us;
+}
+
+void SdlAudio::idle(std::uint64_t now_us) {
+    if (!running_ || sounding_ || now_us - silent_since_us_ < pause_after_us) return;
+    SDL_PauseAudioDevice(device_, 1);
+    running_ = false;
+}
+
+} // namespace host

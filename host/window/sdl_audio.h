@@ -1,0 +1,48 @@
+// The speaker through SDL audio: one mono stream fed by a ToneGenerator.
+// Tone changes are stamped with the host's clock and placed in the stream a
+// little ahead of what the card is playing, so every tone keeps its length.
+// Without an audio device everything here does nothing.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "host/window/tone_generator.h"
+
+namespace host {
+
+class SdlAudio {
+public:
+    // `clock_us` tells the host's time; it is read on the audio thread.
+    explicit SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_owner);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool available() const { return device_ != 0; }
+    void tone(std::uint32_t hz, std::uint64_t now_us);
+    // Stops the stream after a long silence, so an idle program costs the
+    // audio thread nothing either.
+    void idle(std::uint64_t now_us);
+
+private:
+    static void callback(void* self, Uint8* stream, int length);
+    void start(std::uint64_t now_us);
+
+    std::uint64_t (*clock_us_)(const void*);
+    const void* clock_owner_;
+    SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<ToneGenerator> generator_;
+    int buffer_samples_ = 0;
+    bool running_ = false;
+    bool sounding_ = false;
+    std::uint64_t silent_since_us_ = 0;
+    // Where the stream was at the last callback, in samples and host time:
+    // written by the audio thread under the device lock.
+    std::uint64_t anchor_sample_ = 0;
+    std::uint64_t anchor_us_ = 0;
+};
+
+} // namespace host

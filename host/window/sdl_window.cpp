@@ -1,0 +1,179 @@
+#include "host/window/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+// Room left on the desktop for the window's title bar and the panels.
+constexpr int desktop_margin = 64;
+
+Size usable_desktop(SDL_Window* window) {
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) return Size{640, 480};
+    return Size{std::max(1, bounds.w - desktop_margin), std::max(1, bounds.h - desktop_margin)};
+}
+
+SDL_Renderer* make_renderer(SDL_Window* window) {
+    // Vsync: presents land on the display's refresh, without tearing.
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> self(new SdlWindow());
+    self->settings_ = settings;
+    Size first = base_area(Size{320, 200}, settings.aspect);
+    self->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, first.w, first.h,
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (self->window_ != nullptr) self->renderer_ = make_renderer(self->window_);
+    if (self->window_ == nullptr || self->renderer_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr; // the destructor closes what was opened
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(self->window_)), &mode) ==
+            0 &&
+        mode.refresh_rate > 0) {
+        self->refresh_us_ = 1000000 / static_cast<std::uint64_t>(mode.refresh_rate);
+    }
+    SDL_SetRenderDrawColor(self->renderer_, 0, 0, 0, 255);
+    return self;
+}
+
+SdlWindow::~SdlWindow() {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::size_for_first_frame() {
+    Size base = base_area(frame_, settings_.aspect);
+    int scale = settings_.scale > 0 ? settings_.scale : fit_scale(base, usable_desktop(window_));
+    SDL_SetWindowSize(window_, base.w * scale, base.h * scale);
+    SDL_SetWindowMinimumSize(window_, std::max(1, base.w / 2), std::max(1, base.h / 2));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (settings_.fullscreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullscreen_ = true;
+    }
+    SDL_ShowWindow(window_);
+    shown_ = true;
+}
+
+bool SdlWindow::make_texture(int w, int h) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    // 0xRRGGBB words as the frame holds them.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture_ == nullptr) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    frame_ = Size{w, h};
+    return true;
+}
+
+void SdlWindow::present(int w, int h, const std::vector<std::uint32_t>& rgb) {
+    if (w <= 0 || h <= 0 || rgb.size() < static_cast<std::size_t>(w) * h) return;
+    if (texture_ == nullptr || frame_.w != w || frame_.h != h) {
+        if (!make_texture(w, h)) return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(std::uint32_t)));
+    if (!shown_) size_for_first_frame();
+    draw();
+}
+
+void SdlWindow::redraw() {
+    if (texture_ != nullptr) draw();
+}
+
+Rect SdlWindow::picture_area() const {
+    Size output;
+    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    return letterbox(frame_, output, settings_.aspect);
+}
+
+void SdlWindow::draw() {
+    Rect area = picture_area();
+    SDL_Rect target{area.x, area.y, area.w, area.h};
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    bool whole = area.w % frame_.w == 0 && area.h % frame_.h == 0;
+    if (whole || !SDL_RenderTargetSupported(renderer_)) {
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    } else {
+        // A 4:3 picture of 200 lines is no whole multiple: enlarge by whole
+        // factors with sharp pixels first, then smooth only the last step,
+        // so every line comes out the same height.
+        Size big{frame_.w * ((area.w + frame_.w - 1) / frame_.w),
+                 frame_.h * ((area.h + frame_.h - 1) / frame_.h)};
+        if (enlarged_ == nullptr || !(big == enlarged_size_)) {
+            if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+            enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_TARGET, big.w, big.h);
+            enlarged_size_ = big;
+            if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+        }
+        if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, enlarged_, nullptr, &target);
+        } else {
+            SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::toggle_fullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    redraw();
+}
+
+FramePoint SdlWindow::to_frame(int wx, int wy) const {
+    // Window coordinates and renderer pixels differ on high-density screens.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Size output;
+    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    if (ww > 0 && wh > 0) {
+        wx = static_cast<int>(static_cast<long long>(wx) * output.w / ww);
+        wy = static_cast<int>(static_cast<long long>(wy) * output.h / wh);
+    }
+    return window_to_frame(wx, wy, picture_area(), frame_);
+}
+
+void SdlWindow::set_cursor_over_picture_hidden(bool hidden) {
+    if (hidden == pointer_hides_cursor_) return;
+    pointer_hides_cursor_ = hidden;
+    update_cursor();
+}
+
+void SdlWindow::cursor_moved(int wx, int wy) {
+    cursor_x_ = wx;
+    cursor_y_ = wy;
+    update_cursor();
+}
+
+void SdlWindow::update_cursor() {
+    bool over = cursor_x_ >= 0 && frame_.w > 0 && to_frame(cursor_x_, cursor_y_).inside;
+    bool hide = pointer_hides_cursor_ && over;
+    if (hide == cursor_hidden_) return;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    cursor_hidden_ = hide;
+}
+
+} // namespace host

@@ -1,0 +1,76 @@
+// The window the emulated monitor is shown in: an SDL window and renderer,
+// the frame's texture, the letter-boxed area it fills, full screen.
+//
+// The window opens hidden and takes its size from the first frame shown, so
+// it fits the mode the program chose rather than a guess made before it ran.
+#pragma once
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/window/window_geometry.h"
+
+namespace host {
+
+struct WindowSettings {
+    std::string title;
+    int scale = 0;           // 0: the largest whole scale that fits the desktop
+    bool fullscreen = false;
+    bool aspect = true;      // 4:3 picture, else square pixels
+};
+
+class SdlWindow {
+public:
+    // nullptr with `error` set when SDL has no display to open a window on.
+    static std::unique_ptr<SdlWindow> open(const WindowSettings& settings, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Shows a frame (0xRRGGBB pixels, w x h) and keeps it for redraws.
+    void present(int w, int h, const std::vector<std::uint32_t>& rgb);
+    // Draws the kept frame again (after a resize or an expose).
+    void redraw();
+    void toggle_fullscreen();
+
+    std::uint32_t id() const { return SDL_GetWindowID(window_); }
+    Size frame_size() const { return frame_; }
+    // A window position (in SDL's window coordinates) as a frame pixel.
+    FramePoint to_frame(int wx, int wy) const;
+    // The system cursor is hidden while it is over the picture and the
+    // program's own pointer stands in for it.
+    void set_cursor_over_picture_hidden(bool hidden);
+    void cursor_moved(int wx, int wy);
+
+    // One display refresh, for pacing presents.
+    std::uint64_t refresh_us() const { return refresh_us_; }
+
+private:
+    SdlWindow() = default;
+    void size_for_first_frame();
+    bool make_texture(int w, int h);
+    void draw();
+    void update_cursor();
+    Rect picture_area() const;
+
+    WindowSettings settings_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;    // the frame at its own resolution
+    SDL_Texture* enlarged_ = nullptr;   // the frame at whole multiples, for smooth final scaling
+    Size enlarged_size_;
+    Size frame_;
+    bool shown_ = false;
+    bool fullscreen_ = false;
+    std::uint64_t refresh_us_ = 16667;
+    bool pointer_hides_cursor_ = false;
+    int cursor_x_ = -1, cursor_y_ = -1;
+    bool cursor_hidden_ = false;
+};
+
+} // namespace host

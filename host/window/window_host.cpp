@@ -1,0 +1,416 @@
+// The window host: presents the machine's frame when it changed, at most once
+// a display refresh; turns SDL events into the machine's keyboard and mouse
+// input; sleeps for the program's delays; and, when a program keeps polling
+// without finding anything and without drawing, blocks on the event queue
+// until the next event or frame, so waiting for input costs almost nothing.
+#include "host/window/window_host.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include "host/window/key_map.h"
+#include "host/window/screenshot.h"
+#include "host/window/sdl_audio.h"
+#include "host/window/sdl_window.h"
+#include "platform/display/display.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+#include "platform/mouse/mouse.h"
+
+namespace host {
+namespace {
+
+// Empty polls in a row, with the screen unchanged, after which a program is
+// taken to be waiting for input.
+constexpr int idle_after_polls = 2;
+
+using Clock = std::chrono::steady_clock;
+
+// What of the pointer shows in the frame.  The pointer never enters screen
+// memory, so the display's generation does not see it move or change.
+struct PointerLook {
+    bool visible = false;
+    int x = 0, y = 0;
+    bool custom = false;
+    std::array<std::uint16_t, 32> masks{};
+    int hot_x = 0, hot_y = 0;
+    bool operator==(const PointerLook&) const = default;
+};
+
+PointerLook pointer_look(pc::Machine& machine) {
+    const pc::Mouse& mouse = machine.mouse();
+    PointerLook look;
+    look.visible = mouse.pointer_visible();
+    if (!look.visible) return look;
+    look.x = mouse.pixel_x();
+    look.y = mouse.pixel_y();
+    if (const pc::PointerShape* shape = mouse.custom_shape()) {
+        look.custom = true;
+        look.masks = shape->masks;
+        look.hot_x = shape->hot_x;
+        look.hot_y = shape->hot_y;
+    }
+    return look;
+}
+
+std::string current_folder() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return ".";
+    return buffer;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class WindowHost : public pc::Host {
+public:
+    WindowHost(const HostOptions& options, const std::string& title,
+               std::unique_ptr<SdlWindow> window);
+    ~WindowHost() override;
+
+    void poll(pc::Machine& machine, bool found_input) override;
+    std::uint64_t now_us() const override;
+    void delay_us(std::uint64_t us) override;
+    void tone(std::uint32_t hz) override;
+    void trace(std::string_view event) override;
+
+private:
+    static std::uint64_t clock_of(const void* self) {
+        return static_cast<const WindowHost*>(self)->now_us();
+    }
+
+    bool deliver_input(pc::Machine& machine);
+    bool deliver(pc::Machine& machine, const SDL_Event& event);
+    bool deliver_key_down(pc::Machine& machine, const SDL_KeyboardEvent& key);
+    void deliver_key_up(pc::Machine& machine, const SDL_KeyboardEvent& key);
+    void deliver_motion(pc::Machine& machine, int wx, int wy);
+    void deliver_window_event(pc::Machine& machine, const SDL_WindowEvent& event);
+    void release_everything(pc::Machine& machine);
+    bool host_key(const SDL_KeyboardEvent& key);
+    void screenshot();
+
+    void present_if_due(pc::Machine& machine);
+    void wait_for_event_or_frame();
+    void check_closed();
+
+    Clock::time_point start_ = Clock::now();
+    std::unique_ptr<SdlWindow> window_;
+    SdlAudio audio_;
+    std::string screenshot_folder_ = current_folder();
+    std::string screenshot_stem_;
+    std::FILE* trace_file_ = nullptr;
+
+    pc::Machine* machine_ = nullptr; // the one polling us, for presents during delays
+    pc::Frame frame_;
+    bool presented_ = false;
+    std::uint64_t shown_generation_ = 0;
+    std::uint64_t last_poll_generation_ = 0;
+    PointerLook shown_pointer_;
+    std::uint64_t next_present_us_ = 0;
+    int empty_polls_ = 0;
+
+    std::deque<SDL_Event> pending_;
+    std::array<std::optional<ScanCode>, SDL_NUM_SCANCODES> held_{};
+    std::bitset<SDL_NUM_SCANCODES> swallowed_;     // host keys: their release is ours too
+    std::bitset<SDL_NUM_SCANCODES> made_this_poll_;
+    std::array<bool, 2> button_down_{};
+    std::array<bool, 2> pressed_this_poll_{};
+    FramePoint last_point_{-1, -1, false};
+};
+
+WindowHost::WindowHost(const HostOptions& options, const std::string& title,
+                       std::unique_ptr<SdlWindow> window)
+    : window_(std::move(window)), audio_(&WindowHost::clock_of, this),
+      screenshot_stem_(lower(title)) {
+    if (!options.trace.empty()) trace_file_ = std::fopen(options.trace.c_str(), "w");
+}
+
+WindowHost::~WindowHost() {
+    if (trace_file_ != nullptr) std::fclose(trace_file_);
+}
+
+std::uint64_t WindowHost::now_us() const {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+}
+
+void WindowHost::trace(std::string_view event) {
+    if (trace_file_ == nullptr) return;
+    std::fprintf(trace_file_, "%llu %.*s\n", static_cast<unsigned long long>(now_us() / 1000),
+                 static_cast<int>(event.size()), event.data());
+    std::fflush(trace_file_);
+}
+
+void WindowHost::tone(std::uint32_t hz) { audio_.tone(hz, now_us()); }
+
+// ---- presenting --------------------------------------------------------------
+
+void WindowHost::present_if_due(pc::Machine& machine) {
+    std::uint64_t generation = machine.display().generation();
+    PointerLook pointer = pointer_look(machine);
+    window_->set_cursor_over_picture_hidden(pointer.visible);
+    if (presented_ && generation == shown_generation_ && pointer == shown_pointer_) return;
+    std::uint64_t now = now_us();
+    if (now < next_present_us_) return;
+    pc::compose_frame(machine, frame_);
+    window_->present(frame_.width, frame_.height, frame_.rgb);
+    presented_ = true;
+    shown_generation_ = generation;
+    shown_pointer_ = pointer;
+    next_present_us_ = now + window_->refresh_us();
+}
+
+void WindowHost::check_closed() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        // Like switching the PC off: nothing of the program runs after this.
+        throw pc::ProgramExit{0};
+    }
+}
+
+// ---- time ----------------------------------------------------------------------
+
+void WindowHost::delay_us(std::uint64_t us) {
+    std::uint64_t target = now_us() + us;
+    // Long waits (beeps, pauses) keep the window alive; the short waits of
+    // status-port reads must stay cheap.
+    bool service = us >= 1000 && machine_ != nullptr;
+    if (service) {
+        check_closed();
+        present_if_due(*machine_);
+    }
+    for (;;) {
+        std::uint64_t now = now_us();
+        if (now >= target) return;
+        std::uint64_t remaining = target - now;
+        if (remaining > 1000) {
+            // Sleep short of the target and finish by yielding: a sleep
+            // may overshoot by a fraction of a millisecond.
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::min<std::uint64_t>(remaining - 500, 10000)));
+            if (service) {
+                check_closed();
+                present_if_due(*machine_);
+            }
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
+// ---- polling -------------------------------------------------------------------
+
+void WindowHost::poll(pc::Machine& machine, bool found_input) {
+    machine_ = &machine;
+    bool delivered = deliver_input(machine);
+    std::uint64_t generation = machine.display().generation();
+    bool drawing = generation != last_poll_generation_;
+    last_poll_generation_ = generation;
+    present_if_due(machine);
+    if (found_input || delivered || drawing) {
+        empty_polls_ = 0;
+        return;
+    }
+    if (++empty_polls_ < idle_after_polls) return;
+    audio_.idle(now_us());
+    wait_for_event_or_frame();
+    deliver_input(machine);
+    present_if_due(machine);
+}
+
+void WindowHost::wait_for_event_or_frame() {
+    if (!pending_.empty()) return;
+    std::uint64_t now = now_us();
+    std::uint64_t until = std::max(next_present_us_, now + 1000);
+    // A waiting program still has its clocks to watch (typematic repeat, its
+    // own timeouts), so it gets a turn at least once a frame.
+    until = std::min(until, now + window_->refresh_us());
+    int timeout_ms = static_cast<int>((until - now + 999) / 1000);
+    SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
+
+// Hands queued events to the machine in order.  A key or button released
+// in the same poll that pressed it waits for the next poll, so that the
+// program sees every tap even when it polls rarely.
+bool WindowHost::deliver_input(pc::Machine& machine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) pending_.push_back(event);
+    made_this_poll_.reset();
+    pressed_this_poll_ = {};
+    bool delivered = false;
+    while (!pending_.empty()) {
+        const SDL_Event& next = pending_.front();
+        if (next.type == SDL_KEYUP && made_this_poll_.test(next.key.keysym.scancode)) break;
+        if (next.type == SDL_MOUSEBUTTONUP) {
+            int button = next.button.button == SDL_BUTTON_LEFT    ? 0
+                         : next.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                  : -1;
+            if (button >= 0 && pressed_this_poll_[button]) break;
+        }
+        SDL_Event current = next;
+        pending_.pop_front();
+        delivered = deliver(machine, current) || delivered;
+    }
+    return delivered;
+}
+
+bool WindowHost::deliver(pc::Machine& machine, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw pc::ProgramExit{0};
+    case SDL_KEYDOWN:
+        return deliver_key_down(machine, event.key);
+    case SDL_KEYUP:
+        deliver_key_up(machine, event.key);
+        return true;
+    case SDL_MOUSEMOTION:
+        deliver_motion(machine, event.motion.x, event.motion.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                     : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : -1;
+        if (button < 0) return false;
+        deliver_motion(machine, event.button.x, event.button.y);
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (down == button_down_[button]) return false;
+        button_down_[button] = down;
+        if (down) pressed_this_poll_[button] = true;
+        machine.mouse_button(button, down);
+        return true;
+    }
+    case SDL_WINDOWEVENT:
+        deliver_window_event(machine, event.window);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool WindowHost::host_key(const SDL_KeyboardEvent& key) {
+    SDL_Scancode code = key.keysym.scancode;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
+        window_->toggle_fullscreen();
+        return true;
+    }
+    if (ctrl && code == SDL_SCANCODE_F5) {
+        screenshot();
+        return true;
+    }
+    return false;
+}
+
+bool WindowHost::deliver_key_down(pc::Machine& machine, const SDL_KeyboardEvent& key) {
+    // The emulated keyboard repeats held keys itself, at the PC's rate.
+    if (key.repeat != 0) return false;
+    SDL_Scancode code = key.keysym.scancode;
+    if (code < 0 || code >= SDL_NUM_SCANCODES || held_[code]) return false;
+    if (host_key(key)) {
+        swallowed_.set(code);
+        return false;
+    }
+    std::optional<ScanCode> scan = scan_code_for(key.keysym);
+    if (!scan) return false;
+    held_[code] = scan;
+    made_this_poll_.set(code);
+    machine.key_make(scan->code, scan->extended);
+    return true;
+}
+
+void WindowHost::deliver_key_up(pc::Machine& machine, const SDL_KeyboardEvent& key) {
+    SDL_Scancode code = key.keysym.scancode;
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+    if (swallowed_.test(code)) {
+        swallowed_.reset(code);
+        return;
+    }
+    // The code sent at the press, even if the layout changed since.
+    if (std::optional<ScanCode> scan = held_[code]) {
+        held_[code].reset();
+        machine.key_break(scan->code, scan->extended);
+    }
+}
+
+void WindowHost::deliver_motion(pc::Machine& machine, int wx, int wy) {
+    window_->cursor_moved(wx, wy);
+    if (window_->frame_size().w <= 0) return;
+    FramePoint point = window_->to_frame(wx, wy);
+    if (point.x == last_point_.x && point.y == last_point_.y) return;
+    last_point_ = point;
+    machine.mouse_move(point.x, point.y);
+}
+
+void WindowHost::deliver_window_event(pc::Machine& machine, const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+        window_->redraw();
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        window_->cursor_moved(-1, -1);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Keys let go while another window had the keyboard never send
+        // their release here; without this they would stick.
+        release_everything(machine);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowHost::release_everything(pc::Machine& machine) {
+    for (std::optional<ScanCode>& scan : held_) {
+        if (!scan) continue;
+        machine.key_break(scan->code, scan->extended);
+        scan.reset();
+    }
+    swallowed_.reset();
+    for (int button = 0; button < 2; ++button) {
+        if (!button_down_[button]) continue;
+        button_down_[button] = false;
+        machine.mouse_button(button, false);
+    }
+}
+
+void WindowHost::screenshot() {
+    if (machine_ == nullptr) return;
+    pc::compose_frame(*machine_, frame_);
+    std::string path = save_screenshot(screenshot_folder_, screenshot_stem_, frame_.width,
+                                       frame_.height, frame_.rgb);
+    if (path.empty()) std::fprintf(stderr, "screenshot not saved in %s\n", screenshot_folder_.c_str());
+}
+
+} // namespace
+
+std::unique_ptr<pc::Host> make_window_host(const HostOptions& options, const std::string& title,
+                                           std::string& error) {
+    WindowSettings settings;
+    settings.title = title;
+    settings.scale = options.scale;
+    settings.fullscreen = options.fullscreen;
+    settings.aspect = options.aspect;
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(settings, error);
+    if (!window) return nullptr;
+    return std::make_unique<WindowHost>(options, title, std::move(window));
+}
+
+} // namespace host
