@@ -1,14 +1,15 @@
 #include "tools/tesspic/screen_writer.h"
 
+#include "picture/screen_formats.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace tesspic {
 namespace {
 
-constexpr int palette_offsets[4] = {8000, 8003, 8004, 8005};
-
-std::size_t line_start(int y) { return (y & 1) * 8192 + (y >> 1) * 80; }
+using picture::line_offset;
+using picture::palette_offsets;
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -74,24 +75,20 @@ ScreenImage screen_image_from_pixels(const std::uint8_t* pixels, const std::arra
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             int shift = 6 - 2 * (x & 3);
-            image[line_start(y) + x / 4] |= std::uint8_t((pixels[y * 320 + x] & 3) << shift);
+            image[line_offset(y) + x / 4] |= std::uint8_t((pixels[y * 320 + x] & 3) << shift);
         }
     for (int i = 0; i < 4; ++i) image[palette_offsets[i]] = palette[i];
     return image;
 }
 
-std::array<std::uint8_t, 4> palette_bytes(const ScreenImage& image) {
-    return {image[8000], image[8003], image[8004], image[8005]};
-}
-
 int screen_pixel(const ScreenImage& image, int x, int y) {
-    return (image[line_start(y) + x / 4] >> (6 - 2 * (x & 3))) & 3;
+    return (image[line_offset(y) + x / 4] >> (6 - 2 * (x & 3))) & 3;
 }
 
 std::vector<std::uint8_t> pack_screen(const ScreenImage& image) {
     std::vector<std::uint8_t> shown;
     shown.reserve(16000);
-    for (int y = 0; y < 200; ++y) shown.insert(shown.end(), &image[line_start(y)], &image[line_start(y)] + 80);
+    for (int y = 0; y < 200; ++y) shown.insert(shown.end(), &image[line_offset(y)], &image[line_offset(y)] + 80);
 
     std::array<int, 256> count{};
     for (std::uint8_t b : shown) ++count[b];

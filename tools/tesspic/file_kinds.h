@@ -1,0 +1,32 @@
+// Telling what a file is, from its name and its bytes together, and whether
+// it is well-formed: the `info` command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tesspic {
+
+enum class FileKind {
+    unknown,
+    raw_screen,    // .PIC .SCN .DAB .DAX
+    packed_screen, // .PAK .RLB
+    ilbm,          // FORM ILBM
+    saved_puzzle,  // .QMS
+    name_file,     // .NAM .PNM
+    data_file,     // .DAT .POG
+};
+
+struct FileReport {
+    FileKind kind = FileKind::unknown;
+    bool well_formed = false;
+    std::vector<std::string> lines; // "key: value" lines for the user
+};
+
+// `name` is used only for its extension.
+FileReport describe_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
+
+std::string extension_of(const std::string& name); // lower case, with the dot; "" if none
+
+} // namespace tesspic
