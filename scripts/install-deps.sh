@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev libjpeg-dev libsdl2-dev
   libgtest-dev libbenchmark-dev
+  netpbm
   xvfb xauth xdotool
 )
 if [ "${TESS_EXTRA_PACKAGES:-}" != "" ]; then
