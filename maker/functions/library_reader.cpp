@@ -6,6 +6,7 @@
 
 #include "maker/functions/file_list.h"
 #include "maker/functions/function_globals.h"
+#include "maker/shell/maker_globals.h"
 #include "platform/dos/dos.h"
 
 namespace maker {
@@ -45,6 +46,11 @@ void read_library_page_into(std::uint16_t first, bool recount, std::uint8_t* nam
     if (pog_format == 1) offset += pog_lead_in;
     std::uint32_t data_size = 0;
     read_library_file(data_path, offset, graphics, page_slots * graphic_bytes, data_size);
+}
+
+void read_library_page(std::uint16_t first, bool recount) {
+    read_library_page_into(first, recount, picture_buffer + page_names_offset,
+                           picture_buffer + page_graphics_offset);
 }
 
 void pair_data_path() {
