@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/window/screenshot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+Picture read_png(const std::string& path) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+    picture.w = static_cast<int>(image.width);
+    picture.h = static_cast<int>(image.height);
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+        picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 |
+                              static_cast<std::uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2]);
+    }
+    return picture;
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("tess_window_shot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
+};
+
+// 3 x 2 with a different value in every channel of every pixel.
+const std::vector<std::uint32_t> sample = {0x010203, 0x405060, 0x708090,
+                                           0xA0B0C0, 0xD0E0F0, 0xFF00FE};
+
+} // namespace
+
+TEST_F(Screenshot, PngHoldsTheFramePixels) {
+    std::string path = host::save_screenshot(folder_.string(), "tessellon", 3, 2, sample);
+    EXPECT_EQ(path, (folder_ / "tessellon-001.png").string());
+    Picture picture = read_png(path);
+    EXPECT_EQ(picture.w, 3);
+    EXPECT_EQ(picture.h, 2);
+    EXPECT_EQ(picture.rgb, sample);
+}
+
+TEST_F(Screenshot, NumbersGoOnAndNothingIsOverwritten) {
+    // A file already there keeps its contents; the next free number is used.
+    {
+        std::FILE* f = std::fopen((folder_ / "tessforge-001.png").c_str(), "w");
+        std::fputs("mine", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(host::save_screenshot(folder_.string(), "tessforge", 3, 2, sample),
+              (folder_ / "tessforge-002.png").string());
+    EXPECT_EQ(host::save_screenshot(folder_.string(), "tessforge", 3, 2, sample),
+              (folder_ / "tessforge-003.png").string());
+    EXPECT_EQ(fs::file_size(folder_ / "tessforge-001.png"), 4u);
+    EXPECT_FALSE(host::write_png_rgb((folder_ / "tessforge-001.png").string(), 3, 2, sample));
+    EXPECT_EQ(fs::file_size(folder_ / "tessforge-001.png"), 4u);
+}
+
+TEST_F(Screenshot, RefusesBadFramesAndMissingFolders) {
+    EXPECT_EQ(host::save_screenshot(folder_.string(), "t", 4, 2, sample), ""); // too few pixels
+    EXPECT_EQ(host::save_screenshot(folder_.string(), "t", 0, 0, {}), "");
+    EXPECT_EQ(host::save_screenshot((folder_ / "missing").string(), "t", 3, 2, sample), "");
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
