@@ -1,0 +1,7 @@
+#include "host/run/run.h"
+#include "player/shell/start_up.h"
+
+int main(int argc, char** argv)
+{
+    return host::run_program(argc, argv, {"tessellon", "Tessellon", player::run_player});
+}
