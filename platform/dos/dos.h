@@ -29,6 +29,9 @@ enum Error : std::uint16_t {
     no_more_files = 18,
     write_protected = 19,   // device errors (critical-error codes + 19)
     drive_not_ready = 21,
+    sector_not_found = 27,
+    write_fault = 29,       // also what a full disk gives
+    read_fault = 30,
     general_failure = 31,
 };
 
@@ -108,6 +111,14 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents, st
 CriticalErrorHandler set_critical_error_handler(CriticalErrorHandler handler);
 int bios_disk_type(int unit);             // int 13h AH=15h on a floppy unit: 0 = no drive
 bool absolute_disk_read(int drive, std::uint32_t sector, void* buffer512, std::uint16_t& error); // int 25h, one sector
+
+// ---- the machine's settings --------------------------------------------------------
+// The text of a --drive option: "L=DIR" or "L=DIR:ro".  On failure `problem`
+// says what is wrong, in a few words.
+bool parse_drive_mount(std::string_view text, DriveMount& mount, std::string& problem);
+// Checks the drives and the start directory of a configuration before a run:
+// "" when they are usable, otherwise a one-line description of the fault.
+std::string config_problem(const MachineConfig& config);
 
 } // namespace pc::dos
 
