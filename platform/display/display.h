@@ -36,6 +36,8 @@ class Display {
 public:
     Display(AdapterKind adapter, Host& host);
     ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     AdapterKind adapter() const { return adapter_; }
     bool has_palette_registers() const; // EGA and VGA kinds only
@@ -44,10 +46,17 @@ public:
     // nothing changes.  Setting a mode clears its screen memory.
     bool set_bios_mode(int mode);
     bool set_hercules_graphics();
+    bool has_bios_mode(int mode) const;
     const VideoMode& mode() const { return mode_; }
     bool text_mode() const { return mode_.layout == MemoryLayout::text; }
     int width() const { return mode_.width; }
     int height() const { return mode_.height; }
+    // Size of the picture colour_numbers/render_rgb give: the mode's pixels,
+    // or 640 x 200 in a text mode.
+    int frame_width() const;
+    int frame_height() const;
+    // Vertical refresh of the current mode, in Hz (what 3DAh/3BAh follow).
+    int refresh_hz() const;
 
     // Screen memory.  `segment_memory` gives the directly addressable buffer
     // at B800h or B000h (nullptr when the adapter has none there) and its size.
@@ -66,6 +75,7 @@ public:
     // 3DAh/3BAh status (bit 3 vertical retrace, from the host's clock).
     void port_out(std::uint16_t port, std::uint8_t value);
     std::uint8_t port_in(std::uint16_t port) const;
+    std::uint8_t colour_select() const; // last value written to 3D9h
 
     // Palette registers 0-15 and the border (register 16); 6-bit values.
     // Ignored by adapters without palette registers.

@@ -1,0 +1,222 @@
+// Screen memory layouts: a pixel lands at the exact byte and bit of its mode,
+// and the frame shows it back at its place.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "platform/display/display.h"
+#include "tests/platform/fake_host.h"
+
+namespace pc {
+namespace {
+
+enum class Window { b800, b000, planes };
+
+struct LayoutCase {
+    const char* name;
+    AdapterKind adapter;
+    int bios_mode; // -1: Hercules graphics
+    int x, y, colour;
+    Window window;
+    std::size_t offset;
+    std::uint8_t planes_bit[4]; // expected byte per plane (or [0] for a segment)
+};
+
+const LayoutCase layout_cases[] = {
+    {"cga4_odd_line", AdapterKind::cga, 4, 1, 3, 2, Window::b800, 8192 + 80, {0x20}},
+    {"cga4_last_pixel_even", AdapterKind::cga, 4, 318, 198, 3, Window::b800, 80 * 99 + 79, {0x0C}},
+    {"cga4_on_vga", AdapterKind::vga, 4, 4, 0, 1, Window::b800, 1, {0x40}},
+    {"cga2", AdapterKind::cga, 6, 9, 1, 1, Window::b800, 8192 + 1, {0x40}},
+    {"att_bank3", AdapterKind::att, 0x40, 0, 3, 1, Window::b800, 3 * 8192, {0x80}},
+    {"att_last", AdapterKind::att, 0x40, 639, 399, 1, Window::b800, 3 * 8192 + 80 * 99 + 79, {0x01}},
+    {"hercules_line5", AdapterKind::hercules, -1, 8, 5, 1, Window::b000, 8192 + 90 + 1, {0x80}},
+    {"hercules_last", AdapterKind::hercules, -1, 719, 347, 1, Window::b000, 3 * 8192 + 90 * 86 + 89, {0x01}},
+    {"mcga_640x480", AdapterKind::mcga, 0x11, 15, 479, 1, Window::planes, 479 * 80 + 1, {0x01, 0, 0, 0}},
+    {"vga_640x480", AdapterKind::vga, 0x12, 10, 2, 10, Window::planes, 161, {0, 0x20, 0, 0x20}},
+    {"ega_640x350", AdapterKind::ega, 0x10, 639, 349, 7, Window::planes, 349 * 80 + 79, {1, 1, 1, 0}},
+    {"ega_640x200", AdapterKind::ega, 0x0E, 0, 199, 12, Window::planes, 199 * 80, {0, 0, 0x80, 0x80}},
+    {"ega_320x200", AdapterKind::ega, 0x0D, 17, 1, 5, Window::planes, 40 + 2, {0x40, 0, 0x40, 0}},
+    {"ega64_pairs", AdapterKind::ega64, 0x10, 3, 0, 2, Window::planes, 0, {0, 0, 0x10, 0x10}},
+    {"egamono", AdapterKind::egamono, 0x0F, 7, 1, 1, Window::planes, 80, {0x01, 0, 0, 0}},
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, PixelLandsAtItsByteAndShowsAtItsPlace) {
+    const LayoutCase& c = GetParam();
+    FakeHost host;
+    Display display(c.adapter, host);
+    ASSERT_TRUE(c.bios_mode < 0 ? display.set_hercules_graphics() : display.set_bios_mode(c.bios_mode));
+    display.put_pixel(c.x, c.y, c.colour);
+
+    auto check = [&](const std::uint8_t* memory, std::size_t size, std::uint8_t expected) {
+        ASSERT_NE(memory, nullptr);
+        EXPECT_EQ(memory[c.offset], expected);
+        // Nothing else in the window was touched.
+        unsigned total = std::accumulate(memory, memory + size, 0u);
+        EXPECT_EQ(total, expected);
+    };
+    std::size_t size = 0;
+    if (c.window == Window::planes) {
+        for (int p = 0; p < 4; ++p)
+            if (display.plane(p))
+                check(display.plane(p), 65536, c.planes_bit[p]);
+    } else {
+        std::uint8_t* memory = display.segment_memory(c.window == Window::b800 ? 0xB800 : 0xB000, &size);
+        check(memory, size, c.planes_bit[0]);
+    }
+
+    EXPECT_EQ(display.get_pixel(c.x, c.y), c.colour);
+    std::vector<std::uint8_t> frame;
+    display.colour_numbers(frame);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(display.width() * display.height()));
+    std::size_t at = static_cast<std::size_t>(c.y) * display.width() + c.x;
+    EXPECT_EQ(frame[at], c.colour);
+    EXPECT_EQ(std::accumulate(frame.begin(), frame.end(), 0u), static_cast<unsigned>(c.colour));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Layout, ::testing::ValuesIn(layout_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayMemory, MapMaskSelectsThePlanesAWriteReaches) {
+    FakeHost host;
+    Display display(AdapterKind::vga, host);
+    ASSERT_TRUE(display.set_bios_mode(0x12));
+    display.port_out(0x3C4, 2);
+    display.port_out(0x3C5, 0x05); // planes 0 and 2
+    display.write_byte(0xA000, 100, 0xF0);
+    EXPECT_EQ(display.plane(0)[100], 0xF0);
+    EXPECT_EQ(display.plane(1)[100], 0x00);
+    EXPECT_EQ(display.plane(2)[100], 0xF0);
+    EXPECT_EQ(display.plane(3)[100], 0x00);
+    EXPECT_EQ(display.get_pixel(0, 1), 0);
+    EXPECT_EQ(display.get_pixel(160, 1), 5); // offset 100 is byte 20 of row 1
+    EXPECT_EQ(display.get_pixel(164, 1), 0);
+
+    // Reads come from plane 0 unless the graphics controller picks another.
+    display.port_out(0x3C5, 0x08);
+    display.write_byte(0xA000, 100, 0x0F);
+    EXPECT_EQ(display.read_byte(0xA000, 100), 0xF0);
+    display.port_out(0x3CE, 4);
+    display.port_out(0x3CF, 3);
+    EXPECT_EQ(display.read_byte(0xA000, 100), 0x0F);
+}
+
+TEST(DisplayMemory, SegmentArithmeticAndBoundsOfTheWindows) {
+    FakeHost host;
+    Display display(AdapterKind::cga, host);
+    ASSERT_TRUE(display.set_bios_mode(4));
+    std::size_t size = 0;
+    std::uint8_t* b800 = display.segment_memory(0xB800, &size);
+    ASSERT_NE(b800, nullptr);
+    EXPECT_EQ(size, 16384u);
+    display.write_byte(0xBA00, 0, 0x12); // = B800:2000, the odd bank
+    EXPECT_EQ(b800[0x2000], 0x12);
+    EXPECT_EQ(display.read_byte(0xB800, 0x2000), 0x12);
+    // Past the CGA's 16 KB nothing answers; no other window exists.
+    display.write_byte(0xB800, 0x4000, 0x34);
+    EXPECT_EQ(display.read_byte(0xB800, 0x4000), 0xFF);
+    EXPECT_EQ(display.segment_memory(0xB000, &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(display.segment_memory(0xA000, &size), nullptr);
+    EXPECT_EQ(display.plane(0), nullptr);
+    display.write_byte(0xA000, 0, 1); // ignored
+    // Out of range pixels read 0 and write nothing.
+    display.put_pixel(320, 0, 3);
+    display.put_pixel(-1, 0, 3);
+    EXPECT_EQ(display.get_pixel(320, 0), 0);
+    EXPECT_EQ(std::accumulate(b800, b800 + 16384, 0u), 0x12u);
+
+    Display att(AdapterKind::att, host);
+    ASSERT_NE(att.segment_memory(0xB800, &size), nullptr);
+    EXPECT_EQ(size, 32768u);
+    Display mono(AdapterKind::mono, host);
+    EXPECT_EQ(mono.segment_memory(0xB800, &size), nullptr);
+    ASSERT_NE(mono.segment_memory(0xB000, &size), nullptr);
+    EXPECT_EQ(size, 4096u);
+}
+
+struct ModeAvailability {
+    AdapterKind adapter;
+    std::vector<int> present, absent;
+};
+
+TEST(DisplayModes, EachAdapterHasItsOwnModesAndRefusesTheRest) {
+    const ModeAvailability table[] = {
+        {AdapterKind::cga, {3, 4, 5, 6}, {7, 0x0D, 0x0E, 0x10, 0x11, 0x12, 0x40}},
+        {AdapterKind::mcga, {3, 4, 5, 6, 0x11}, {7, 0x0E, 0x10, 0x12, 0x40}},
+        {AdapterKind::ega, {3, 4, 6, 0x0D, 0x0E, 0x10}, {7, 0x11, 0x12, 0x40}},
+        {AdapterKind::ega64, {3, 4, 6, 0x0E, 0x10}, {7, 0x11, 0x12}},
+        {AdapterKind::egamono, {7, 0x0F}, {3, 4, 6, 0x10}},
+        {AdapterKind::vga, {3, 4, 6, 0x0D, 0x0E, 0x10, 0x11, 0x12}, {7, 0x0F, 0x40}},
+        {AdapterKind::ibm8514, {3, 4, 0x12}, {7}},
+        {AdapterKind::pc3270, {3, 4, 0x12}, {7}},
+        {AdapterKind::hercules, {7}, {3, 4, 6}},
+        {AdapterKind::att, {3, 4, 6, 0x40}, {7, 0x0E, 0x11}},
+        {AdapterKind::mono, {7}, {3, 4, 6, 0x0F}},
+    };
+    FakeHost host;
+    for (const auto& row : table) {
+        Display display(row.adapter, host);
+        for (int mode : row.present) {
+            EXPECT_TRUE(display.set_bios_mode(mode)) << static_cast<int>(row.adapter) << " mode " << mode;
+            EXPECT_EQ(display.mode().bios_mode, mode);
+        }
+        ASSERT_TRUE(display.set_bios_mode(row.present.back()));
+        display.put_pixel(0, 0, 1);
+        for (int mode : row.absent) {
+            EXPECT_FALSE(display.set_bios_mode(mode)) << static_cast<int>(row.adapter) << " mode " << mode;
+            EXPECT_EQ(display.mode().bios_mode, row.present.back());
+        }
+        if (!display.text_mode()) { // a refused mode also left the memory alone
+            EXPECT_EQ(display.get_pixel(0, 0), 1);
+        }
+        EXPECT_EQ(display.set_hercules_graphics(), row.adapter == AdapterKind::hercules);
+    }
+}
+
+TEST(DisplayModes, StartsInTextModeAndAModeSetClearsItsMemory) {
+    FakeHost host;
+    Display colour(AdapterKind::ega, host);
+    EXPECT_EQ(colour.mode().bios_mode, 3);
+    Display mono(AdapterKind::hercules, host);
+    EXPECT_EQ(mono.mode().bios_mode, 7);
+    EXPECT_EQ(mono.frame_width(), 640);
+    EXPECT_EQ(mono.frame_height(), 200);
+
+    ASSERT_TRUE(colour.set_bios_mode(0x10));
+    colour.put_pixel(5, 5, 15);
+    ASSERT_TRUE(colour.set_bios_mode(0x10));
+    EXPECT_EQ(colour.get_pixel(5, 5), 0);
+    EXPECT_EQ(colour.width(), 640);
+    EXPECT_EQ(colour.height(), 350);
+    EXPECT_EQ(colour.mode().colours, 16);
+}
+
+TEST(DisplayChanges, GenerationFollowsRawWritesAndStandsStillOtherwise) {
+    FakeHost host;
+    Display display(AdapterKind::cga, host);
+    ASSERT_TRUE(display.set_bios_mode(4));
+    std::uint8_t* b800 = display.segment_memory(0xB800, nullptr);
+    std::uint64_t g0 = display.generation();
+    EXPECT_EQ(display.generation(), g0);
+    b800[5] = 0xAA;
+    std::uint64_t g1 = display.generation();
+    EXPECT_NE(g1, g0);
+    EXPECT_EQ(display.generation(), g1);
+    display.port_out(0x3D9, 0x20);
+    EXPECT_NE(display.generation(), g1);
+
+    Display vga(AdapterKind::vga, host);
+    ASSERT_TRUE(vga.set_bios_mode(0x12));
+    std::uint8_t* plane3 = vga.plane(3);
+    std::uint64_t v0 = vga.generation();
+    plane3[38399] = 1; // last shown byte
+    EXPECT_NE(vga.generation(), v0);
+    std::uint64_t v1 = vga.generation();
+    vga.set_palette_register(1, 2);
+    EXPECT_NE(vga.generation(), v1);
+}
+
+} // namespace
+} // namespace pc
