@@ -1,0 +1,223 @@
+#include "host/headless/headless_host.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "host/common/run_stopped.h"
+#include "host/headless/captures.h"
+#include "platform/display/display.h"
+#include "platform/frame.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse/mouse.h"
+#include "platform/speaker/speaker.h"
+
+namespace host {
+
+HeadlessHost::HeadlessHost(Script script) : script_(std::move(script)) {}
+
+HeadlessHost::~HeadlessHost() {
+    if (watchdog_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(watchdog_mutex_);
+            watchdog_quit_ = true;
+        }
+        watchdog_wake_.notify_all();
+        watchdog_.join();
+    }
+    if (trace_file_) std::fclose(trace_file_);
+}
+
+bool HeadlessHost::open_trace(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        error = "cannot create the trace file " + path;
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(trace_mutex_);
+    if (trace_file_) std::fclose(trace_file_);
+    trace_file_ = file;
+    return true;
+}
+
+// ---- time and limits ---------------------------------------------------------------
+
+void HeadlessHost::delay_us(std::uint64_t us) {
+    note_activity();
+    now_.fetch_add(us, std::memory_order_relaxed);
+    if (now_us() - last_poll_us_ > poll_gap_limit_us) stop(4, "the program polled no input for 60 s of virtual time");
+    check_limits();
+}
+
+void HeadlessHost::check_limits() {
+    if (now_us() > run_limit_us) stop(4, "the run passed 10 minutes of virtual time");
+}
+
+void HeadlessHost::stop(int code, const std::string& reason) { throw RunStopped{code, reason}; }
+
+// ---- polls and the script ------------------------------------------------------------
+
+void HeadlessHost::poll(pc::Machine& machine, bool found_input) {
+    note_activity();
+    ++polls_;
+    if (found_input) {
+        empty_polls_ = 0;
+        last_input_us_ = now_us();
+    } else {
+        ++empty_polls_;
+        now_.fetch_add(idle_poll_us, std::memory_order_relaxed);
+    }
+    last_poll_us_ = now_us();
+    check_limits();
+    release_pending(machine, false);
+    while (ready()) {
+        if (next_ == script_.commands.size()) stop(3, "");
+        release_pending(machine, true);
+        run_command(machine, script_.commands[next_++]);
+    }
+}
+
+bool HeadlessHost::ready() const {
+    return empty_polls_ >= settle_polls && now_us() - last_input_us_ >= settle_us && now_us() >= wait_until_us_;
+}
+
+void HeadlessHost::release_pending(pc::Machine& machine, bool force) {
+    if (pending_tap_ && (force || (polls_ > pending_since_poll_ && machine.keyboard().tap_taken()))) {
+        pc::Keyboard& keyboard = machine.keyboard();
+        keyboard.release(pending_tap_->key.make, pending_tap_->key.extended);
+        for (auto m = pending_tap_->modifiers.rbegin(); m != pending_tap_->modifiers.rend(); ++m)
+            keyboard.release(m->make, m->extended);
+        pending_tap_.reset();
+    }
+    if (pending_click_ && (force || machine.mouse().press_seen(*pending_click_))) {
+        machine.mouse_button(*pending_click_, false);
+        pending_click_.reset();
+    }
+}
+
+void HeadlessHost::run_command(pc::Machine& machine, const Command& command) {
+    pc::Keyboard& keyboard = machine.keyboard();
+    bool input = true;
+    switch (command.kind) {
+    case CommandKind::tap:
+        for (const KeyId& m : command.chord.modifiers) keyboard.press(m.make, m.extended, false);
+        keyboard.press_tap(command.chord.key.make, command.chord.key.extended);
+        pending_tap_ = command.chord;
+        break;
+    case CommandKind::down:
+        for (const KeyId& m : command.chord.modifiers) keyboard.press(m.make, m.extended, false);
+        keyboard.press(command.chord.key.make, command.chord.key.extended, true);
+        break;
+    case CommandKind::up:
+        keyboard.release(command.chord.key.make, command.chord.key.extended);
+        for (auto m = command.chord.modifiers.rbegin(); m != command.chord.modifiers.rend(); ++m)
+            keyboard.release(m->make, m->extended);
+        break;
+    case CommandKind::mouse:
+        machine.mouse_move(command.x, command.y);
+        break;
+    case CommandKind::press:
+    case CommandKind::release:
+        machine.mouse_button(command.button, command.kind == CommandKind::press);
+        break;
+    case CommandKind::click:
+        machine.mouse_move(command.x, command.y);
+        machine.mouse_button(command.button, true);
+        pending_click_ = command.button;
+        break;
+    case CommandKind::wait:
+        wait_until_us_ = now_us() + command.ms * 1000;
+        input = false;
+        break;
+    case CommandKind::shot:
+    case CommandKind::pixels:
+    case CommandKind::text:
+        capture(machine, command);
+        input = false;
+        break;
+    }
+    if (input) {
+        last_input_us_ = now_us();
+        empty_polls_ = 0;
+        pending_since_poll_ = polls_;
+    }
+}
+
+void HeadlessHost::capture(pc::Machine& machine, const Command& command) {
+    std::string error;
+    bool done;
+    if (command.kind == CommandKind::text) {
+        done = write_text_screen(command.file, machine.display(), error);
+    } else {
+        pc::Frame frame;
+        pc::compose_frame(machine, frame);
+        done = command.kind == CommandKind::shot ? write_png(command.file, frame, error)
+                                                 : write_pgm(command.file, frame, error);
+    }
+    if (done) return;
+    const std::string message = script_.name + ":" + std::to_string(command.line) + ": " + error;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    problems_.push_back(message);
+}
+
+// ---- trace --------------------------------------------------------------------------------
+
+void HeadlessHost::trace(std::string_view event) {
+    std::string line = std::to_string(now_us() / 1000);
+    line += ' ';
+    line += event;
+    std::lock_guard<std::mutex> lock(trace_mutex_);
+    if (trace_file_) {
+        std::fputs(line.c_str(), trace_file_);
+        std::fputc('\n', trace_file_);
+    }
+    trace_.push_back(std::move(line));
+}
+
+std::vector<std::string> HeadlessHost::trace_lines() const {
+    std::lock_guard<std::mutex> lock(trace_mutex_);
+    return trace_;
+}
+
+void HeadlessHost::finish(pc::Machine& machine, int code) {
+    machine.speaker().stop();
+    trace("exit " + std::to_string(code));
+    std::lock_guard<std::mutex> lock(trace_mutex_);
+    if (trace_file_) std::fflush(trace_file_);
+}
+
+// ---- watchdog -------------------------------------------------------------------------------
+
+void HeadlessHost::start_watchdog(int seconds) {
+    if (watchdog_.joinable() || seconds <= 0) return;
+    watchdog_ = std::thread([this, seconds] { watchdog_loop(seconds); });
+}
+
+void HeadlessHost::watchdog_loop(int seconds) {
+    using clock = std::chrono::steady_clock;
+    std::uint64_t seen = activity_.load(std::memory_order_relaxed);
+    clock::time_point since = clock::now();
+    std::unique_lock<std::mutex> lock(watchdog_mutex_);
+    while (!watchdog_quit_) {
+        watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100));
+        const std::uint64_t now = activity_.load(std::memory_order_relaxed);
+        if (now != seen) {
+            seen = now;
+            since = clock::now();
+        } else if (clock::now() - since >= std::chrono::seconds(seconds)) {
+            trace("exit 4");
+            {
+                std::lock_guard<std::mutex> trace_lock(trace_mutex_);
+                if (trace_file_) std::fflush(trace_file_);
+            }
+            std::fprintf(stderr, "headless: the program made no platform call for %d s; run stopped\n", seconds);
+            std::fflush(stderr);
+            _exit(4);
+        }
+    }
+}
+
+} // namespace host
