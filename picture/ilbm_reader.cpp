@@ -268,7 +268,10 @@ struct Reader {
 
     void set_palette(const std::vector<std::uint8_t>& colour_map, Layout layout, int usable) {
         if (colour_map.empty()) return; // keep the palette the mode opened with
-        const PaletteRegisters registers = layout == Layout::planar
+        // The 16-colour planes show a pixel's four bits as its colour number,
+        // so the registers follow where the planes were put; every other
+        // mode numbers its colours straight from the picture's low planes.
+        const PaletteRegisters registers = layout == Layout::planar && max_colour == 15
                                                ? planar_palette(colour_map, usable)
                                                : spread_palette(colour_map, max_colour);
         pc::bios_set_all_palette_registers(registers.data());
