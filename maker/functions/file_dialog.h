@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "maker/functions/file_list.h"
 
@@ -27,18 +26,5 @@ using ChosenPathCheck = const char* (*)(const char* path);
 bool run_file_dialog(FileDialogMode mode, const char* title,
                      std::span<const char* const> patterns, char (&path)[path_buffer_size],
                      ChosenPathCheck check_chosen_path = nullptr);
-
-// ---- the parts that tests look at ----------------------------------------------------
-// Fills the list as the dialog does: the sub-directories of the current
-// directory, then the files of each pattern, at most 512 entries, sorted.
-// False (with the DOS error in `error`) when the current directory cannot be
-// had or a listing holds only ".".
-bool read_file_list(std::span<const char* const> patterns, FileEntry* list, int& count,
-                    std::string& directory, std::uint16_t& error);
-
-// "  New Drive": the next drive after the current one that answers; it is
-// made current.  After one full cycle with no answer the current drive is
-// left as it was.  Returns the current drive afterwards (0 = A).
-int probe_next_drive();
 
 } // namespace maker
