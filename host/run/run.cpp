@@ -1,0 +1,133 @@
+#include "host/run/run.h"
+
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/common/options.h"
+#include "host/common/run_stopped.h"
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/speaker/speaker.h"
+#ifdef TESS_WINDOW
+#include "host/window/window_host.h"
+#endif
+
+namespace host {
+namespace {
+
+constexpr const char* version = "1.0.0";
+constexpr int bad_usage = 2;
+constexpr int internal_error = 70;
+constexpr int watchdog_seconds = 60;
+
+void complain(const ProgramInfo& program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program.name, message.c_str());
+}
+
+pc::TimeOfDay host_time_of_day() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    pc::TimeOfDay t;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    return t;
+}
+
+// The emulated PC's settings with the defaults filled in.
+pc::MachineConfig machine_config(const HostOptions& options) {
+    pc::MachineConfig config = options.machine;
+    if (config.drives.empty()) {
+        std::error_code ignored;
+        config.drives.push_back(pc::DriveMount{'C', std::filesystem::current_path(ignored).string(), false});
+    }
+    if (!options.time_given) config.start_time = host_time_of_day();
+    return config;
+}
+
+std::unique_ptr<pc::Host> make_host(const HostOptions& options, const ProgramInfo& program, std::string& error) {
+    if (options.headless) {
+        std::optional<Script> script =
+            options.script.empty() ? std::optional<Script>(Script{}) : load_script(options.script, error);
+        if (!script) return nullptr;
+        auto headless = std::make_unique<HeadlessHost>(std::move(*script));
+        if (!options.trace.empty() && !headless->open_trace(options.trace, error)) return nullptr;
+        return headless;
+    }
+#ifdef TESS_WINDOW
+    return make_window_host(options, program.title, error);
+#else
+    (void)program;
+    error = "built without a window; run with --headless";
+    return nullptr;
+#endif
+}
+
+// Runs the DOS program to its end; the exit code it leaves.
+int run_entry(const ProgramInfo& program) {
+    try {
+        program.entry();
+        return 0;
+    } catch (const pc::ProgramExit& exit) {
+        return exit.code;
+    } catch (const RunStopped& stopped) {
+        if (!stopped.reason.empty()) complain(program, stopped.reason);
+        return stopped.code;
+    } catch (const std::exception& e) {
+        complain(program, std::string("internal error: ") + e.what());
+        return internal_error;
+    }
+}
+
+} // namespace
+
+int run_program(int argc, char** argv, const ProgramInfo& program) {
+    std::string error;
+    const std::optional<HostOptions> options = parse_options(argc, argv, error);
+    if (!options) {
+        complain(program, error);
+        return bad_usage;
+    }
+    if (options->help) {
+        std::fputs(usage_text(program.name).c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("%s %s\n", program.name, version);
+        return 0;
+    }
+
+    std::unique_ptr<pc::Host> host = make_host(*options, program, error);
+    if (!host) {
+        complain(program, error);
+        return bad_usage;
+    }
+    std::unique_ptr<pc::Machine> machine;
+    try {
+        machine = std::make_unique<pc::Machine>(machine_config(*options), *host);
+    } catch (const std::exception& e) {
+        complain(program, e.what());
+        return bad_usage;
+    }
+    auto* headless = dynamic_cast<HeadlessHost*>(host.get());
+    if (headless) headless->start_watchdog(watchdog_seconds);
+
+    pc::install_machine(machine.get());
+    const int code = run_entry(program);
+    if (headless) {
+        headless->finish(*machine, code);
+    } else {
+        machine->speaker().stop();
+        host->trace("exit " + std::to_string(code));
+    }
+    pc::install_machine(nullptr);
+    machine.reset();
+    return code;
+}
+
+} // namespace host
