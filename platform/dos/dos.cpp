@@ -199,7 +199,7 @@ bool parse_drive_mount(std::string_view text, DriveMount& mount, std::string& pr
         return false;
     }
     std::string_view dir = text.substr(2);
-    bool read_only = dir.size() > 3 && dir.substr(dir.size() - 3) == ":ro";
+    bool read_only = dir.size() >= 3 && dir.substr(dir.size() - 3) == ":ro";
     if (read_only)
         dir.remove_suffix(3);
     if (dir.empty()) {

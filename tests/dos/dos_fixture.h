@@ -1,0 +1,97 @@
+// A DOS kernel over scratch host folders, bound so the services act on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_bind.h"
+#include "platform/dos/host_calls.h"
+#include "tests/platform/fake_host.h"
+
+namespace dos_test {
+
+namespace fs = std::filesystem;
+namespace dos = pc::dos;
+
+inline std::vector<std::uint8_t> bytes_of(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+inline void write_host(const fs::path& path, const std::string& contents) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+inline std::string read_host(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class DosTest : public ::testing::Test {
+protected:
+    DosTest() {
+        char pattern[] = "/tmp/tess-dos-XXXXXX";
+        base_ = mkdtemp(pattern);
+        c_ = base_ / "c";
+        fs::create_directories(c_);
+    }
+    ~DosTest() override {
+        dos::bind(nullptr);
+        dos::set_fault_hook({});
+        dos_.reset();
+        std::error_code ignored;
+        fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(base_, ignored);
+    }
+
+    // Drive C: is folder c/ unless the configuration says otherwise.
+    void start(pc::MachineConfig config = {}) {
+        if (config.drives.empty())
+            config.drives.push_back({'C', c_.string(), false});
+        dos::bind(nullptr);
+        dos_ = std::make_unique<pc::Dos>(config, host_);
+        dos::bind(dos_.get());
+    }
+
+    // Every name a find over `pattern` reports, in order.
+    std::vector<std::string> listing(const std::string& pattern, std::uint8_t attributes) {
+        std::vector<std::string> names;
+        dos::FindRecord record{};
+        dos::set_disk_transfer_area(&record);
+        std::uint16_t error = 0;
+        for (bool more = dos::find_first(pattern, attributes, error); more;
+             more = dos::find_next(error))
+            names.push_back(record.name);
+        EXPECT_EQ(error, dos::no_more_files);
+        dos::set_disk_transfer_area(nullptr);
+        return names;
+    }
+
+    // The whole contents of a file read through DOS, or "error N".
+    std::string dos_contents(const std::string& path) {
+        std::uint16_t handle = 0, error = 0, done = 0;
+        if (!dos::open_file(path, dos::OpenMode::read, handle, error))
+            return "error " + std::to_string(error);
+        std::string text;
+        char buffer[256];
+        while (dos::read_file(handle, buffer, sizeof buffer, done, error) && done > 0)
+            text.append(buffer, done);
+        dos::close_file(handle, error);
+        return text;
+    }
+
+    fs::path base_, c_;
+    pc::FakeHost host_;
+    std::unique_ptr<pc::Dos> dos_;
+};
+
+} // namespace dos_test
