@@ -34,6 +34,8 @@ struct MenuTable {
 };
 
 extern MenuTable menu_table;
+// Flags and texts as at a fresh start.
+void reset_menu_table();
 
 // An item_code names a menu (high byte, from 1) and an item (low byte, from 1;
 // 0 names the menu record itself).
@@ -50,13 +52,14 @@ constexpr std::uint16_t quit_item = item_code(2, 4);
 constexpr std::uint16_t select_image_item = item_code(3, 1);
 constexpr std::uint16_t clear_puzzle_item = item_code(3, 2);
 
+// The fields of a menu record or an item that commands read and change.
+// Codes that name nothing are ignored (reading gives 0 or nullptr).
 enum class MenuField { enabled, text };
-// The enabled flag (MenuField::enabled) of a menu or an item.  Codes that
-// name nothing are ignored (get: 0).
+// The enabled flag: 1 enabled, 0 disabled.
 void set_menu_field(std::uint16_t item_code, MenuField field, std::uint16_t value);
 std::uint16_t get_menu_field(std::uint16_t item_code, MenuField field);
-// The text (MenuField::text): an item's text, a menu's title.
-void set_menu_field(std::uint16_t item_code, MenuField field, const char* text);
+// The text: an item's text, or a menu's title for a code with item 0.
+void set_menu_text(std::uint16_t item_code, const char* text);
 const char* get_menu_text(std::uint16_t item_code);
 
 // Labels of the extended hotkeys; "~" is drawn as the HOME glyph.
@@ -74,6 +77,12 @@ void draw_menu_bar();
 void menu_step();
 // Makes menu `index` current and opens it as Enter would.
 void select_and_open_menu(int index);
+
+// Under keyboard control the title of current_menu shows inverted; the
+// command loop inverts it again after a command ran from a pull-down.
+void invert_current_title();
+// From mouse control back to keyboard control, as toggle_input_mode does.
+void switch_to_keyboard_control();
 
 void open_pull_down(int index);
 void close_pull_down();

@@ -8,6 +8,7 @@
 // a caller drawing on the screen under mouse control hides it first.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,8 +21,14 @@ constexpr std::size_t screen_copy_size = 16192;   // screen to background: bank 
 constexpr std::size_t picture_copy_size = 16376;  // picture to and from the screen
 constexpr int menu_bar_lines = 11;                // lines 0-10
 
-// Start offset of each screen line.
-extern const std::uint16_t line_offset_table[screen_lines];
+// Start offset of each screen line: even lines from 0, odd lines from 0x2000.
+constexpr std::array<std::uint16_t, screen_lines> make_line_offset_table() {
+    std::array<std::uint16_t, screen_lines> table{};
+    for (int y = 0; y < screen_lines; ++y)
+        table[y] = static_cast<std::uint16_t>((y & 1) * 0x2000 + 80 * (y / 2));
+    return table;
+}
+inline constexpr std::array<std::uint16_t, screen_lines> line_offset_table = make_line_offset_table();
 
 // The fill byte of a colour: its number in all four pixels.
 constexpr std::uint8_t fill_byte(unsigned colour) { return static_cast<std::uint8_t>((colour & 3) * 0x55); }

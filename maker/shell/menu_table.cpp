@@ -1,0 +1,122 @@
+// The maker's menu table and the fields commands change in it.
+#include "maker/shell/commands.h"
+#include "maker/shell/menu.h"
+
+namespace maker {
+
+namespace {
+
+MenuItem help_menu_items[] = {
+    {1, "About...", 'A', about_command},
+    {1, "Help...", key_f1, help_command},
+    {1, "Select mouse...", 0, toggle_input_mode},
+};
+
+MenuItem file_menu_items[] = {
+    {1, "Load Puzzle Screen", 'L', load_puzzle_screen_command},
+    {1, "Load Print Shop Images", 'G', load_print_shop_command},
+    {0, "Save Puzzle Screen", 'S', save_puzzle_screen_command},
+    {1, "Quit", 'Q', quit_command},
+};
+
+MenuItem functions_menu_items[] = {
+    {0, "Select Image", 'I', select_image_command},
+    {1, "Clear Puzzle", 'X', clear_puzzle_command},
+};
+
+MenuRecord menus[] = {
+    {1, " ? ", 3, help_menu_items},
+    {1, " File ", 4, file_menu_items},
+    {1, " Functions ", 2, functions_menu_items},
+};
+
+// The flags and texts of a fresh start.
+struct ItemStart {
+    std::uint16_t code;
+    std::uint16_t enabled;
+    const char* text;
+};
+const ItemStart item_starts[] = {
+    {about_item, 1, "About..."},
+    {help_item, 1, "Help..."},
+    {select_mouse_item, 1, "Select mouse..."},
+    {load_puzzle_screen_item, 1, "Load Puzzle Screen"},
+    {load_print_shop_item, 1, "Load Print Shop Images"},
+    {save_puzzle_screen_item, 0, "Save Puzzle Screen"},
+    {quit_item, 1, "Quit"},
+    {select_image_item, 0, "Select Image"},
+    {clear_puzzle_item, 1, "Clear Puzzle"},
+};
+
+MenuRecord* menu_of(std::uint16_t code) {
+    const int menu = code >> 8;
+    if (menu < 1 || menu > menu_table.menu_count) return nullptr;
+    return &menu_table.menus[menu - 1];
+}
+
+MenuItem* item_of(std::uint16_t code) {
+    MenuRecord* menu = menu_of(code);
+    const int item = code & 0xFF;
+    if (menu == nullptr || item < 1 || item > menu->item_count) return nullptr;
+    return &menu->items[item - 1];
+}
+
+} // namespace
+
+MenuTable menu_table = {3, menus};
+
+const HotkeyName hotkey_names[] = {
+    {0x13B, " F1"}, {0x13C, " F2"}, {0x13D, " F3"}, {0x13E, " F4"}, {0x13F, " F5"},
+    {0x140, " F6"}, {0x141, " F7"}, {0x142, " F8"}, {0x143, " F9"}, {key_f10, "F10"},
+    {key_ins, "Ins"}, {key_del, "Del"}, {key_home, "~"}, {key_end, "End"},
+    {key_pgup, "Pgup"}, {key_pgdn, "Pgdn"},
+};
+const int hotkey_name_count = sizeof(hotkey_names) / sizeof(hotkey_names[0]);
+
+void reset_menu_table() {
+    for (MenuRecord& menu : menus) menu.enabled = 1;
+    for (const ItemStart& start : item_starts) {
+        MenuItem* item = item_of(start.code);
+        item->enabled = start.enabled;
+        item->text = start.text;
+    }
+}
+
+void set_menu_field(std::uint16_t item_code, MenuField field, std::uint16_t value) {
+    if (field != MenuField::enabled) return;
+    if ((item_code & 0xFF) == 0) {
+        if (MenuRecord* menu = menu_of(item_code)) menu->enabled = value;
+    } else if (MenuItem* item = item_of(item_code)) {
+        item->enabled = value;
+    }
+}
+
+std::uint16_t get_menu_field(std::uint16_t item_code, MenuField field) {
+    if (field != MenuField::enabled) return 0;
+    if ((item_code & 0xFF) == 0) {
+        const MenuRecord* menu = menu_of(item_code);
+        return menu != nullptr ? menu->enabled : 0;
+    }
+    const MenuItem* item = item_of(item_code);
+    return item != nullptr ? item->enabled : 0;
+}
+
+void set_menu_text(std::uint16_t item_code, const char* text) {
+    if (text == nullptr) return;
+    if ((item_code & 0xFF) == 0) {
+        if (MenuRecord* menu = menu_of(item_code)) menu->title = text;
+    } else if (MenuItem* item = item_of(item_code)) {
+        item->text = text;
+    }
+}
+
+const char* get_menu_text(std::uint16_t item_code) {
+    if ((item_code & 0xFF) == 0) {
+        const MenuRecord* menu = menu_of(item_code);
+        return menu != nullptr ? menu->title : nullptr;
+    }
+    const MenuItem* item = item_of(item_code);
+    return item != nullptr ? item->text : nullptr;
+}
+
+} // namespace maker

@@ -1,0 +1,48 @@
+// The shell's menu commands: About, Help and Quit.
+#include "maker/shell/commands.h"
+#include "maker/shell/input.h"
+#include "maker/shell/maker_globals.h"
+#include "maker/shell/screen.h"
+#include "maker/shell/shell.h"
+#include "maker/shell/windows.h"
+#include "platform/dos/dos.h"
+#include "platform/pc.h"
+
+namespace maker {
+
+void about_command() {
+    run_dialog(about_window, true);
+    restore_window_area();
+}
+
+// Three pages in the one window; each later page is drawn over the one
+// before, so the background saved for the first stays valid.
+void help_command() {
+    help_window.button_count = ok_cancel_buttons;
+    help_window.text = help_pages[0];
+    if (run_dialog(help_window, true) != cancel_value) {
+        help_window.text = help_pages[1];
+        if (run_dialog(help_window, false) != cancel_value) {
+            help_window.button_count = ok_buttons;
+            help_window.text = help_pages[2];
+            run_dialog(help_window, false);
+        }
+    }
+    restore_window_area();
+}
+
+void quit_command() {
+    const std::uint16_t value = run_dialog(quit_window, true);
+    restore_window_area();
+    if (value != 0) return;
+
+    std::uint16_t error = 0;
+    pc::dos::change_directory(start_path, error);
+    pc::dos::select_drive(start_path[0] - 'A');
+    hide_pointer();
+    leave_graphics_mode();
+    pc::dos::set_critical_error_handler(nullptr);
+    pc::terminate(0);
+}
+
+} // namespace maker

@@ -1,0 +1,142 @@
+// The maker's start-up, its command loop and its critical-error handler.
+#include <cstring>
+#include <string>
+
+#include "maker/shell/input.h"
+#include "maker/shell/maker_globals.h"
+#include "maker/shell/menu.h"
+#include "maker/shell/screen.h"
+#include "maker/shell/shell.h"
+#include "maker/shell/windows.h"
+#include "platform/dos/dos.h"
+#include "platform/pc.h"
+
+namespace maker {
+
+namespace {
+
+constexpr int monochrome_text_mode = 7;
+constexpr char display_check_message[] = "This program requires at least a CGA graphics adapter to run.\r\n$";
+
+void reset_text_state() {
+    text_row = 0;
+    text_column = 0;
+    text_origin_x = 0;
+    text_origin_y = 0;
+    text_colour = 3;
+    text_background = 0;
+}
+
+void reset_input_and_menu_state() {
+    mouse_in_use = false;
+    mouse_x = mouse_y = mouse_buttons = 0;
+    left_button_history = 0;
+    last_scan_code = 0;
+    reset_menu_table();
+    open_menu = no_index;
+    highlighted_item = no_index;
+    current_menu = 0;
+    for (int i = 0; i < menu_table.menu_count; ++i) {
+        if (menu_table.menus[i].enabled == 1) {
+            current_menu = i;
+            break;
+        }
+    }
+    current_item_code = item_code(current_menu + 1, 0);
+    command_done = false;
+}
+
+// Drive letter, colon, backslash, then the directory as DOS reports it.  A
+// directory too long for the buffer leaves just the drive's root.
+void store_start_path() {
+    const int drive = pc::dos::get_current_drive();
+    std::string directory;
+    std::uint16_t error = 0;
+    if (!pc::dos::get_current_directory(0, directory, error)) directory.clear();
+    std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+    if (path.size() + directory.size() < path_size) path += directory;
+    std::memset(start_path, 0, path_size);
+    std::memcpy(start_path, path.data(), path.size());
+}
+
+// The state a device error interrupts, given back to the interrupted
+// command afterwards so that its own dialog still answers to its buttons.
+struct InterruptedState {
+    DialogState dialog;
+    DrawTarget draw_target;
+    std::uint16_t text_row, text_column, text_origin_x, text_origin_y, text_colour, text_background;
+};
+
+bool handling_critical_error = false;
+
+} // namespace
+
+void start_up() {
+    // On a colour display the retrace shows at 3DAh whatever text mode the
+    // BIOS reports; the program runs in mode 4 there in any case.
+    if (pc::bios_get_video_mode() == monochrome_text_mode) {
+        pc::dos_print_string(display_check_message);
+        pc::terminate(0);
+    }
+    retrace_port = 0x3DA;
+    beep_enabled = true;
+
+    draw_target = DrawTarget::screen;
+    reset_text_state();
+    enter_graphics_mode();
+    reset_input_and_menu_state();
+    pc::dos::set_critical_error_handler(critical_error_handler);
+    store_start_path();
+    std::memset(picture_buffer, 0, screen_size);
+    if (!detect_mouse_driver()) set_menu_field(select_mouse_item, MenuField::enabled, 0);
+    draw_menu_bar();
+    set_palette_registers(0x00, 0x14, 0x11, 0x1F);
+    fill_desktop();
+    foreground_colour = 0;
+    background_colour = 3;
+
+    run_dialog(title_window, true);
+    restore_window_area();
+    select_and_open_menu(0);
+}
+
+void command_loop_step() {
+    if (mouse_in_use) read_mouse_state();
+    menu_step();
+    if (command_done) {
+        command_done = false;
+        if (!mouse_in_use) invert_current_title();
+    }
+}
+
+void maker_program() {
+    start_up();
+    for (;;) command_loop_step();
+}
+
+pc::dos::CriticalAction critical_error_handler(const pc::dos::CriticalError&) {
+    // A device error raised by the box's own requests fails at once.
+    if (handling_critical_error) return pc::dos::CriticalAction::fail;
+    handling_critical_error = true;
+    const InterruptedState saved{dialog,       draw_target, text_row,   text_column,
+                                 text_origin_x, text_origin_y, text_colour, text_background};
+    draw_target = DrawTarget::screen;
+
+    switch_to_keyboard_control();
+    fill_desktop();
+    run_dialog(io_error_window, true);
+    restore_window_area();
+
+    dialog = saved.dialog;
+    draw_target = saved.draw_target;
+    text_row = saved.text_row;
+    text_column = saved.text_column;
+    text_origin_x = saved.text_origin_x;
+    text_origin_y = saved.text_origin_y;
+    text_colour = saved.text_colour;
+    text_background = saved.text_background;
+    handling_critical_error = false;
+    return pc::dos::CriticalAction::fail;
+}
+
+} // namespace maker
