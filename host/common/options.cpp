@@ -219,6 +219,15 @@ private:
 
 } // namespace
 
+bool adapter_by_name(const std::string& name, pc::AdapterKind& kind) {
+    for (const AdapterName& a : adapter_names)
+        if (name == a.name) {
+            kind = a.kind;
+            return true;
+        }
+    return false;
+}
+
 std::optional<HostOptions> parse_options(int argc, char** argv, std::string& error) {
     return Parser(argc, argv, error).run();
 }

@@ -26,6 +26,9 @@ struct HostOptions {
 // one line (without the program name).
 std::optional<HostOptions> parse_options(int argc, char** argv, std::string& error);
 
+// The adapter of an --adapter name ("cga", "vga", ...); false for others.
+bool adapter_by_name(const std::string& name, pc::AdapterKind& kind);
+
 // The --help text of a program.
 std::string usage_text(const std::string& program);
 
