@@ -8,7 +8,7 @@
 
 namespace tesspic {
 
-constexpr std::size_t saved_puzzle_size = 1158;
+constexpr std::size_t saved_puzzle_size = 1158; // as the player writes it
 
 void describe_saved_puzzle(const std::vector<std::uint8_t>& bytes, std::vector<std::string>& lines,
                            bool& well_formed);

@@ -1,10 +1,213 @@
+// `tesspic show`: a picture drawn by the player's own readers on an emulated
+// adapter, or a clip-art library as a contact sheet.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/common/options.h"
+#include "host/headless/test_host.h"
+#include "maker/functions/library_reader.h"
+#include "picture/ilbm_reader.h"
+#include "picture/screen_loader.h"
+#include "platform/graphics/graphics.h"
+#include "player/shell/globals.h"
+#include "player/shell/start_up.h"
 #include "tools/tesspic/commands.h"
+#include "tools/tesspic/file_kinds.h"
+#include "tools/tesspic/image_io.h"
 
 namespace tesspic {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private drive C: holding one copy of the input under a plain 8.3 name,
+// so any host name (or standard input) reaches the readers the same way.
+struct ScratchDrive {
+    fs::path folder;
+    ScratchDrive() {
+        char pattern[] = "/tmp/tesspic-XXXXXX";
+        if (char* made = ::mkdtemp(pattern)) folder = made;
+    }
+    ~ScratchDrive() {
+        std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+    bool put(const std::string& name, const std::vector<unsigned char>& bytes) {
+        if (folder.empty()) return false;
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return bool(out);
+    }
+};
+
+RgbImage image_of(const pc::Frame& frame) {
+    RgbImage image;
+    image.width = frame.width;
+    image.height = frame.height;
+    image.rgb.reserve(frame.rgb.size() * 3);
+    for (std::uint32_t c : frame.rgb)
+        image.rgb.insert(image.rgb.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    return image;
+}
+
+pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter) {
+    pc::MachineConfig config;
+    config.adapter = adapter;
+    config.mouse = pc::MouseSetup::none;
+    config.drives = {{'C', drive.folder.string(), true}};
+    return config;
+}
+
+// The player's start: detection, then the standard display mode.
+bool start_like_the_player() {
+    int driver = bgi::DETECT, mode = 0;
+    bgi::initgraph(&driver, &mode, "");
+    if (bgi::graphresult() != bgi::grOk) return false;
+    player::detected_adapter = std::int16_t(driver);
+    player::ega_or_vga = driver == bgi::EGA || driver == bgi::VGA;
+    return player::open_standard_display_mode();
+}
+
+int show_picture(const std::string& input, FileKind kind, const std::vector<unsigned char>& bytes,
+                 pc::AdapterKind adapter, const std::string& adapter_name, const std::string& output) {
+    // The readers pick the format by name, as the player's file menu gives it.
+    std::string ext = extension_of(input);
+    if (kind == FileKind::ilbm && ext != ".lbm" && ext != ".iff") ext = ".lbm";
+    if (kind == FileKind::raw_screen && ext.empty()) ext = ".pic";
+    std::string name = "picture" + ext;
+    ScratchDrive drive;
+    if (!drive.put(name, bytes)) return fail("show", "cannot make a scratch folder", exit_bad_file);
+    host::TestMachine machine({}, machine_for(drive, adapter));
+    std::string problem;
+    machine.run([&] {
+        if (!start_like_the_player()) {
+            problem = "the player has no graphics on a " + adapter_name + " adapter";
+            return;
+        }
+        std::uint16_t error;
+        if (kind == FileKind::ilbm) {
+            error = picture::load_iff_picture(name, player::detected_adapter, player::display_driver,
+                                              player::display_mode, player::max_colour);
+            if (!error && player::display_mode == -1)
+                problem = "the player cannot show this picture on a " + adapter_name + " adapter";
+        } else {
+            error = picture::load_screen_picture(name, player::detected_adapter, player::ega_or_vga);
+        }
+        if (error) problem = "DOS error " + std::to_string(error) + " while reading";
+    });
+    if (!problem.empty()) return fail("show", input + ": " + problem, exit_bad_file);
+    std::string error;
+    if (!write_png(output, image_of(machine.frame()), error)) return fail("show", error, exit_bad_file);
+    return exit_ok;
+}
+
+// Contact sheet: six graphics a row, each with its name underneath, drawn on
+// the VGA's 640 x 480 screen a page at a time and the pages stacked.
+int show_library(const std::string& input, const std::string& output) {
+    std::string ext = extension_of(input);
+    bool pog = ext == ".pnm" || ext == ".pog";
+    fs::path base = fs::path(input).replace_extension();
+    std::string names_file = base.string() + (pog ? (ext == ".pnm" ? ext : ".pnm") : (ext == ".nam" ? ext : ".nam"));
+    std::string data_file = base.string() + (pog ? ".pog" : ".dat");
+    // Keep the user's spelling of the other file's extension where it exists.
+    auto existing = [](const std::string& path) {
+        if (fs::exists(path)) return path;
+        std::string upper = path;
+        for (std::size_t i = path.size() - 4; i < path.size(); ++i) upper[i] = char(std::toupper(upper[i]));
+        return upper;
+    };
+    std::vector<unsigned char> names, data;
+    std::string error;
+    if (!read_whole_file(existing(names_file), names, error)) return fail("show", error, exit_bad_file);
+    if (!read_whole_file(existing(data_file), data, error)) return fail("show", error, exit_bad_file);
+    std::size_t lead = pog ? maker::pog_lead_in : 0;
+    std::size_t count = names.size() / maker::name_record_bytes;
+    if (count == 0) return fail("show", input + ": the library holds no graphics", exit_bad_file);
+
+    constexpr int per_row = 6, cell_w = 106, cell_h = 68, per_page = per_row * 7;
+    RgbImage sheet;
+    sheet.width = per_row * cell_w + 4;
+    int sheet_rows = int((count + per_row - 1) / per_row);
+    sheet.height = sheet_rows * cell_h + 4;
+    sheet.rgb.assign(std::size_t(sheet.width) * sheet.height * 3, 0xFF);
+
+    ScratchDrive drive;
+    host::TestMachine machine({}, machine_for(drive, pc::AdapterKind::vga));
+    for (std::size_t first = 0; first < count; first += per_page) {
+        std::size_t last = std::min(count, first + per_page);
+        machine.run([&] {
+            int driver = bgi::VGA, mode = bgi::VGAHI;
+            bgi::initgraph(&driver, &mode, "");
+            bgi::setviewport(0, 0, 639, 479, 1);
+            bgi::setcolor(15);
+            bgi::rectangle(0, 0, 639, 479);
+            for (std::size_t g = first; g < last; ++g) {
+                int slot = int(g - first), x0 = 2 + (slot % per_row) * cell_w + 9, y0 = 2 + (slot / per_row) * cell_h + 2;
+                const unsigned char* bitmap = nullptr;
+                std::size_t at = lead + g * maker::graphic_bytes;
+                if (at + maker::graphic_bytes <= data.size()) bitmap = &data[at];
+                for (int y = 0; y < maker::graphic_rows; ++y)
+                    for (int x = 0; x < 88; ++x) {
+                        bool ink = bitmap && (bitmap[y * maker::graphic_row_bytes + x / 8] >> (7 - x % 8)) & 1;
+                        bgi::putpixel(x0 + x, y0 + y, ink ? 0 : 15);
+                    }
+                char name[maker::name_text_length + 1] = {};
+                for (int k = 0; k < maker::name_text_length; ++k) {
+                    char c = char(names[g * maker::name_record_bytes + k]);
+                    if (c == 0) break;
+                    name[k] = std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+                }
+                bgi::outtextxy(x0 + 44 - bgi::textwidth(name) / 2, y0 + 55, name);
+            }
+        });
+        pc::Frame frame = machine.frame();
+        int page_row = int(first / per_row);
+        for (int y = 0; y < 7 * cell_h && 2 + page_row * cell_h + y < sheet.height - 2; ++y)
+            for (int x = 0; x < sheet.width - 4; ++x) {
+                std::uint32_t c = frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
+                std::uint8_t* p = &sheet.rgb[(std::size_t(2 + page_row * cell_h + y) * sheet.width + 2 + x) * 3];
+                p[0] = std::uint8_t(c >> 16);
+                p[1] = std::uint8_t(c >> 8);
+                p[2] = std::uint8_t(c);
+            }
+    }
+    if (!write_png(output, sheet, error)) return fail("show", error, exit_bad_file);
+    return exit_ok;
+}
+
+} // namespace
 
 int show_command(const std::vector<std::string>& args) {
-    (void)args;
-    return fail("show", "not available yet", exit_usage);
+    std::string input, output, adapter_name = "vga";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "--output" || args[i] == "--adapter") && i + 1 < args.size())
+            (args[i] == "--adapter" ? adapter_name : output) = args[i + 1], ++i;
+        else if (args[i].size() > 1 && args[i][0] == '-') return fail("show", "unknown option " + args[i], exit_usage);
+        else if (input.empty()) input = args[i];
+        else return fail("show", "one picture at a time", exit_usage);
+    }
+    if (input.empty() || output.empty()) return fail("show", "usage: tesspic show FILE -o OUT.png [--adapter NAME]", exit_usage);
+    pc::AdapterKind adapter;
+    if (!host::adapter_by_name(adapter_name, adapter)) return fail("show", "unknown adapter '" + adapter_name + "'", exit_usage);
+
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!read_whole_file(input, bytes, error)) return fail("show", error, exit_bad_file);
+    FileReport report = describe_file(input, bytes);
+    switch (report.kind) {
+    case FileKind::raw_screen:
+    case FileKind::packed_screen:
+    case FileKind::ilbm:
+        return show_picture(input, report.kind, bytes, adapter, adapter_name, output);
+    case FileKind::name_file:
+    case FileKind::data_file:
+        if (input == "-") return fail("show", "a library is two files: name one of them", exit_usage);
+        return show_library(input, output);
+    default:
+        return fail("show", input + ": not a picture or a clip-art library", exit_bad_file);
+    }
 }
 
 } // namespace tesspic
