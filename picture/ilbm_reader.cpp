@@ -151,6 +151,7 @@ public:
     }
 
     void draw(int r) {
+        if (rows_.plane_bytes == 0) return; // a picture 0 pixels wide
         switch (layout_) {
         case Layout::cga4: draw_cga4(r); break;
         case Layout::mcga2: draw_mcga2(r); break;
