@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace host {
 namespace {
@@ -17,12 +19,31 @@ Size usable_desktop(SDL_Window* window) {
     return Size{std::max(1, bounds.w - desktop_margin), std::max(1, bounds.h - desktop_margin)};
 }
 
+// Hardware rendering on Linux needs a GPU device node.  Without one, SDL's
+// GL renderer would run on a software rasteriser that costs five times the
+// memory of the whole program for a 320 x 200 picture.
+bool has_gpu() {
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidia0", error)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 SDL_Renderer* make_renderer(SDL_Window* window) {
-    // Vsync: presents land on the display's refresh, without tearing.
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return renderer;
+    if (std::getenv("SDL_RENDER_DRIVER") != nullptr) {
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC); // the user's choice
+    }
+    if (has_gpu()) {
+        // Vsync: presents land on the display's refresh, without tearing.
+        SDL_Renderer* renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer != nullptr) return renderer;
+    }
+    // Software drawing straight into the window, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 } // namespace

@@ -102,8 +102,10 @@ private:
     bool host_key(const SDL_KeyboardEvent& key);
     void screenshot();
 
-    void present_if_due(pc::Machine& machine);
-    void wait_for_event_or_frame();
+    // Presents the frame if it changed and a refresh has passed since the
+    // last present; true when a changed frame still waits to be shown.
+    bool present_if_due(pc::Machine& machine);
+    void wait_for_event_or_frame(bool frame_waiting);
     void check_closed();
 
     Clock::time_point start_ = Clock::now();
@@ -158,19 +160,20 @@ void WindowHost::tone(std::uint32_t hz) { audio_.tone(hz, now_us()); }
 
 // ---- presenting --------------------------------------------------------------
 
-void WindowHost::present_if_due(pc::Machine& machine) {
+bool WindowHost::present_if_due(pc::Machine& machine) {
     std::uint64_t generation = machine.display().generation();
     PointerLook pointer = pointer_look(machine);
     window_->set_cursor_over_picture_hidden(pointer.visible);
-    if (presented_ && generation == shown_generation_ && pointer == shown_pointer_) return;
+    if (presented_ && generation == shown_generation_ && pointer == shown_pointer_) return false;
     std::uint64_t now = now_us();
-    if (now < next_present_us_) return;
+    if (now < next_present_us_) return true;
     pc::compose_frame(machine, frame_);
     window_->present(frame_.width, frame_.height, frame_.rgb);
     presented_ = true;
     shown_generation_ = generation;
     shown_pointer_ = pointer;
     next_present_us_ = now + window_->refresh_us();
+    return false;
 }
 
 void WindowHost::check_closed() {
@@ -220,25 +223,26 @@ void WindowHost::poll(pc::Machine& machine, bool found_input) {
     std::uint64_t generation = machine.display().generation();
     bool drawing = generation != last_poll_generation_;
     last_poll_generation_ = generation;
-    present_if_due(machine);
+    bool frame_waiting = present_if_due(machine);
     if (found_input || delivered || drawing) {
         empty_polls_ = 0;
         return;
     }
     if (++empty_polls_ < idle_after_polls) return;
     audio_.idle(now_us());
-    wait_for_event_or_frame();
+    wait_for_event_or_frame(frame_waiting);
     deliver_input(machine);
     present_if_due(machine);
 }
 
-void WindowHost::wait_for_event_or_frame() {
+void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
     if (!pending_.empty()) return;
     std::uint64_t now = now_us();
-    std::uint64_t until = std::max(next_present_us_, now + 1000);
     // A waiting program still has its clocks to watch (typematic repeat, its
-    // own timeouts), so it gets a turn at least once a frame.
-    until = std::min(until, now + window_->refresh_us());
+    // own timeouts), so it gets a turn at least once a frame; a changed
+    // frame is shown as soon as its refresh comes.
+    std::uint64_t until = now + window_->refresh_us();
+    if (frame_waiting) until = std::clamp(next_present_us_, now + 1000, until);
     int timeout_ms = static_cast<int>((until - now + 999) / 1000);
     SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
