@@ -1,0 +1,71 @@
+// A scripted machine for the maker shell's unit tests, with the shell's
+// globals put back to their start values and mode 4 on the screen.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/headless/test_host.h"
+#include "maker/shell/input.h"
+#include "maker/shell/maker_globals.h"
+#include "maker/shell/menu.h"
+#include "maker/shell/screen.h"
+#include "platform/pc.h"
+
+namespace shell_test {
+
+inline void reset_shell_state() {
+    using namespace maker;
+    draw_target = DrawTarget::screen;
+    text_row = text_column = text_origin_x = text_origin_y = 0;
+    text_colour = 3;
+    text_background = 0;
+    mouse_in_use = false;
+    mouse_x = mouse_y = mouse_buttons = left_button_history = 0;
+    last_scan_code = 0;
+    reset_menu_table();
+    current_menu = 0;
+    open_menu = highlighted_item = no_index;
+    current_item_code = item_code(1, 0);
+    command_done = false;
+    dialog = DialogState{};
+    std::memset(background_buffer, 0, background_buffer_size);
+    std::memset(picture_buffer, 0, picture_buffer_size);
+}
+
+inline pc::MachineConfig config_with(pc::MouseSetup mouse, pc::AdapterKind adapter = pc::AdapterKind::vga) {
+    pc::MachineConfig config;
+    config.adapter = adapter;
+    config.mouse = mouse;
+    return config;
+}
+
+// The machine, installed from construction; the screen in mode 4, cleared.
+class ShellMachine {
+public:
+    explicit ShellMachine(const std::string& script = "",
+                          const pc::MachineConfig& config = config_with(pc::MouseSetup::present))
+        : machine_(script, config) {
+        reset_shell_state();
+        maker::enter_graphics_mode();
+    }
+    host::TestMachine& machine() { return machine_; }
+    int run(const std::function<void()>& program) { return machine_.run(program); }
+
+    std::uint8_t* screen() { return maker::screen_memory(); }
+    std::vector<std::uint8_t> screen_copy() { return {screen(), screen() + maker::screen_size}; }
+    std::uint8_t byte_at(int x_byte, int y) { return screen()[maker::line_offset_table[y] + x_byte]; }
+    // Colour number of screen pixel (x, y), read from screen memory.
+    int pixel(int x, int y) { return (byte_at(x / 4, y) >> (6 - 2 * (x % 4))) & 3; }
+    // Fills the whole frame buffer with distinct bytes, so copies show.
+    void fill_screen_with_counting_bytes() {
+        for (std::size_t k = 0; k < maker::screen_size; ++k) screen()[k] = static_cast<std::uint8_t>(k * 7 + 3);
+    }
+
+private:
+    host::TestMachine machine_;
+};
+
+} // namespace shell_test
