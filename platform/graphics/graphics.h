@@ -93,5 +93,8 @@ void getimage(int left, int top, int right, int bottom, void* buffer, std::size_
 // Draws the image at (left, top) of the viewport, clipped to the viewport
 // (when it clips) and the screen.  An unknown operation is grError.
 void putimage(int left, int top, const void* buffer, int operation);
+// The same for a buffer of `capacity` bytes: an image whose header claims
+// more rows than the buffer holds is refused (grError, nothing drawn).
+void putimage(int left, int top, const void* buffer, int operation, std::size_t capacity);
 
 } // namespace bgi

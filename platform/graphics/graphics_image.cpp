@@ -166,4 +166,23 @@ void putimage(int left, int top, const void* buffer, int operation) {
     }
 }
 
+void putimage(int left, int top, const void* buffer, int operation, std::size_t capacity) {
+    Kernel& k = kernel();
+    if (!k.open) {
+        k.result = grNoInitGraph;
+        return;
+    }
+    const std::uint8_t* in = static_cast<const std::uint8_t*>(buffer);
+    if (!in || capacity < 4) {
+        k.result = grError;
+        return;
+    }
+    long long width = (in[0] | in[1] << 8) + 1, height = (in[2] | in[3] << 8) + 1;
+    if (capacity < static_cast<std::size_t>(4 + height * filled_row_bytes(width, k.bits_per_pixel))) {
+        k.result = grError;
+        return;
+    }
+    putimage(left, top, buffer, operation);
+}
+
 } // namespace bgi

@@ -184,6 +184,18 @@ TEST_F(GraphicsTest, PutImageIsClippedAtEveryEdge) {
     EXPECT_EQ(lit(), 4);
     bgi::putimage(0, 0, block.data(), 9);
     EXPECT_EQ(bgi::graphresult(), bgi::grError);
+
+    // With its size known, a buffer whose header claims more rows than it
+    // holds is refused; one that holds them is drawn.
+    bgi::cleardevice();
+    std::vector<std::uint8_t> lying = block;
+    lying[2] = 200;
+    bgi::putimage(0, 0, lying.data(), bgi::COPY_PUT, lying.size());
+    EXPECT_EQ(bgi::graphresult(), bgi::grError);
+    EXPECT_EQ(lit(), 0);
+    bgi::putimage(0, 0, block.data(), bgi::COPY_PUT, 4 + 5 * 2);
+    EXPECT_EQ(bgi::graphresult(), bgi::grOk);
+    EXPECT_EQ(lit(), 4);
 }
 
 TEST_F(GraphicsTest, GetImageRefusesABufferTooSmallOrASideTooLong) {
