@@ -1,7 +1,6 @@
 #include "platform/dos/dos_names.h"
 
 #include <algorithm>
-#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -73,16 +72,20 @@ AliasBasis alias_basis(std::string_view host_name) {
         basis.ext = alias_part(name.substr(dot + 1), 3);
     }
     if (basis.base.empty())
-        basis.base = "_";
+        basis.base.push_back('_');
     return basis;
 }
 
 std::string alias_candidate(const AliasBasis& basis, unsigned number) {
-    std::string suffix = "~" + std::to_string(number);
+    std::string suffix = std::to_string(number);
+    suffix.insert(suffix.begin(), '~');
     std::size_t room = suffix.size() < 8 ? 8 - suffix.size() : 0;
-    std::string name = basis.base.substr(0, room) + suffix;
-    if (!basis.ext.empty())
-        name += "." + basis.ext;
+    std::string name = basis.base.substr(0, room);
+    name += suffix;
+    if (!basis.ext.empty()) {
+        name += '.';
+        name += basis.ext;
+    }
     return name;
 }
 
@@ -123,8 +126,10 @@ NameCheck check_dos_name(std::string_view text, std::string& name) {
     if (is_device_name(base))
         return NameCheck::device;
     name = upper_string(base);
-    if (!ext.empty())
-        name += "." + upper_string(ext);
+    if (!ext.empty()) {
+        name += '.';
+        name += upper_string(ext);
+    }
     return NameCheck::ok;
 }
 
@@ -142,33 +147,46 @@ std::optional<std::string> fitting_dos_name(std::string_view host_name) {
 }
 
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names) {
-    std::vector<std::string> names(host_names.size());
-    std::vector<std::size_t> order(host_names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
-
-    std::vector<std::optional<std::string>> fits(host_names.size());
-    for (std::size_t i : order)
+    const std::size_t count = host_names.size();
+    std::vector<std::string> names(count);
+    std::vector<std::optional<std::string>> fits(count);
+    for (std::size_t i = 0; i < count; ++i)
         fits[i] = fitting_dos_name(host_names[i]);
 
-    std::unordered_set<std::string> taken;
-    taken.reserve(host_names.size() * 2);
-    // Names that are already what DOS would show come first, so "A.TXT"
-    // keeps its name when "a.txt" sits beside it.
-    for (std::size_t i : order)
-        if (fits[i] && *fits[i] == host_names[i] && taken.insert(*fits[i]).second)
-            names[i] = *fits[i];
-    for (std::size_t i : order)
-        if (names[i].empty() && fits[i] && taken.insert(*fits[i]).second)
-            names[i] = *fits[i];
-
-    std::unordered_map<std::string, unsigned> next_number;
-    for (std::size_t i : order) {
-        if (!names[i].empty())
+    // Of the names that clash after upper-casing, the one already upper case
+    // keeps the name ("A.TXT" beside "a.txt"), else the first in byte order.
+    auto better = [&](std::size_t a, std::size_t b) {
+        bool exact_a = *fits[a] == host_names[a], exact_b = *fits[b] == host_names[b];
+        return exact_a != exact_b ? exact_a : host_names[a] < host_names[b];
+    };
+    std::unordered_map<std::string, std::size_t> owner;
+    owner.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!fits[i])
             continue;
+        auto [found, added] = owner.try_emplace(*fits[i], i);
+        if (!added && better(i, found->second))
+            found->second = i;
+    }
+    std::unordered_set<std::string> taken;
+    taken.reserve(count);
+    for (const auto& [name, i] : owner) {
+        names[i] = name;
+        taken.insert(name);
+    }
+
+    // The rest get aliases, numbered in byte order of their host names so the
+    // numbers do not depend on the order the host lists the folder in.
+    std::vector<std::size_t> unnamed;
+    for (std::size_t i = 0; i < count; ++i)
+        if (names[i].empty())
+            unnamed.push_back(i);
+    std::sort(unnamed.begin(), unnamed.end(),
+              [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
+    std::unordered_map<std::string, unsigned> next_number;
+    for (std::size_t i : unnamed) {
         AliasBasis basis = alias_basis(host_names[i]);
-        unsigned& number = next_number[basis.base + "." + basis.ext];
+        unsigned& number = next_number[basis.base + '.' + basis.ext];
         std::string candidate;
         do {
             candidate = alias_candidate(basis, ++number);

@@ -204,16 +204,20 @@ std::vector<DirEntry> list_folder(Dos::State& state, const Folder& folder) {
     std::vector<HostEntry> host_entries = read_host_entries(state, folder);
     std::vector<std::string> host_names;
     host_names.reserve(host_entries.size());
-    for (const HostEntry& entry : host_entries)
-        host_names.push_back(entry.name);
+    for (HostEntry& entry : host_entries)
+        host_names.push_back(std::move(entry.name));
     std::vector<std::string> dos_names = assign_dos_names(host_names);
 
-    std::vector<DirEntry> listing(host_entries.size());
-    for (std::size_t i = 0; i < listing.size(); ++i)
-        listing[i] = {std::move(host_entries[i].name), std::move(dos_names[i]),
-                      host_entries[i].directory, host_entries[i].via_link};
-    std::sort(listing.begin(), listing.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.dos_name < b.dos_name; });
+    std::vector<std::size_t> order(host_entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return dos_names[a] < dos_names[b]; });
+    std::vector<DirEntry> listing;
+    listing.reserve(order.size());
+    for (std::size_t i : order)
+        listing.push_back({std::move(host_names[i]), std::move(dos_names[i]),
+                           host_entries[i].directory, host_entries[i].via_link});
     return listing;
 }
 

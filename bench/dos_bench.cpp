@@ -1,0 +1,108 @@
+// DOS file services over a host folder: listing a big folder through find
+// first / find next, and opening, reading and closing one picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <stdlib.h>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_bind.h"
+#include "platform/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace dos = pc::dos;
+
+class QuietHost : public pc::Host {
+public:
+    void poll(pc::Machine&, bool) override {}
+    std::uint64_t now_us() const override { return 0; }
+    void delay_us(std::uint64_t) override {}
+    void tone(std::uint32_t) override {}
+    void trace(std::string_view) override {}
+};
+
+// A scratch folder mounted as C:, removed when the benchmark ends.
+class Drive {
+public:
+    Drive() {
+        char pattern[] = "/tmp/tess-dos-bench-XXXXXX";
+        folder_ = mkdtemp(pattern);
+    }
+    ~Drive() {
+        dos::bind(nullptr);
+        dos_.reset();
+        fs::remove_all(folder_);
+    }
+    void file(const std::string& name, std::size_t size) {
+        std::ofstream(folder_ / name, std::ios::binary) << std::string(size, 'x');
+    }
+    void mount() {
+        pc::MachineConfig config;
+        config.drives = {{'C', folder_.string(), false}};
+        dos_ = std::make_unique<pc::Dos>(config, host_);
+        dos::bind(dos_.get());
+    }
+
+private:
+    fs::path folder_;
+    QuietHost host_;
+    std::unique_ptr<pc::Dos> dos_;
+};
+
+void list_folder(benchmark::State& state, bool long_names) {
+    Drive drive;
+    for (int i = 0; i < 10000; ++i) {
+        char name[64];
+        if (long_names)
+            std::snprintf(name, sizeof name, "holiday picture %05d.pic", i);
+        else
+            std::snprintf(name, sizeof name, "P%07d.PIC", i);
+        drive.file(name, 16);
+    }
+    drive.mount();
+    dos::FindRecord record{};
+    dos::set_disk_transfer_area(&record);
+    for (auto _ : state) {
+        std::uint16_t error = 0;
+        int count = 0;
+        for (bool more = dos::find_first("*.*", dos::attr_directory, error); more;
+             more = dos::find_next(error))
+            ++count;
+        if (count != 10000)
+            state.SkipWithError("wrong number of files listed");
+    }
+    dos::set_disk_transfer_area(nullptr);
+}
+
+void BM_ListTenThousandFiles(benchmark::State& state) { list_folder(state, false); }
+void BM_ListTenThousandLongNames(benchmark::State& state) { list_folder(state, true); }
+
+void BM_OpenReadClosePicture(benchmark::State& state) {
+    Drive drive;
+    for (const char* name : {"party.dab", "cat.pak", "tree.pic", "dog.rlb", "game.qms"})
+        drive.file(name, 16384);
+    drive.mount();
+    static std::uint8_t buffer[16384];
+    for (auto _ : state) {
+        std::uint16_t handle = 0, error = 0, done = 0;
+        if (!dos::open_file("C:\\PARTY.DAB", dos::OpenMode::read, handle, error) ||
+            !dos::read_file(handle, buffer, sizeof buffer, done, error) || done != 16384 ||
+            !dos::close_file(handle, error))
+            state.SkipWithError("picture not read");
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ListTenThousandFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTenThousandLongNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenReadClosePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
