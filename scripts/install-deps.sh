@@ -8,7 +8,7 @@ packages=(
   libpng-dev libjpeg-dev libsdl2-dev
   libgtest-dev libbenchmark-dev
   netpbm
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-apps
 )
 if [ "${TESS_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$TESS_EXTRA_PACKAGES"
