@@ -33,9 +33,11 @@ void Keyboard::release(std::uint8_t make_code, bool extended) {
 void Keyboard::press_tap(std::uint8_t make_code, bool extended) {
     tap_pending_ = ++last_tap_;
     sending_tap_ = tap_pending_;
+    tap_stored_ = false;
     press(make_code, extended, false);
     sending_tap_ = 0;
-    if (hooked()) tap_pending_ = 0;
+    // Handed to the program's handler, or nothing (left) in the buffer.
+    if (!tap_stored_) tap_pending_ = 0;
 }
 
 void Keyboard::tick() {
@@ -90,11 +92,7 @@ void Keyboard::bios_interrupt(std::uint8_t byte) {
     const auto code = static_cast<std::uint8_t>(byte & ~break_bit);
     if (update_shift_keys(code, extended, down)) return;
     if (!down) return;
-    if (const auto key = bios_translate(code, extended, shifts())) {
-        store(*key);
-    } else if (sending_tap_ == tap_pending_) {
-        tap_pending_ = 0; // nothing to take
-    }
+    if (const auto key = bios_translate(code, extended, shifts())) store(*key);
 }
 
 // True when the byte belonged to a shift key (or to the fake shifts some
@@ -122,11 +120,11 @@ void Keyboard::store(const KeyPress& key) {
     if (count_ == buffer_capacity) {
         // A full buffer drops the key (the real BIOS also beeps; we stay quiet
         // so a trace shows only what the program itself sounds).
-        if (sending_tap_ == tap_pending_) tap_pending_ = 0;
         return;
     }
     buffer_[(head_ + count_) % buffer_capacity] = Entry{key, sending_tap_};
     ++count_;
+    if (sending_tap_ != 0) tap_stored_ = true;
 }
 
 void Keyboard::taken(const Entry& entry) {

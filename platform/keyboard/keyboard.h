@@ -87,6 +87,7 @@ private:
     std::uint64_t last_tap_ = 0;
     std::uint64_t tap_pending_ = 0;
     std::uint64_t sending_tap_ = 0;
+    bool tap_stored_ = false;
 
     // BIOS state.
     std::array<Entry, buffer_capacity> buffer_{};
