@@ -139,8 +139,8 @@ std::vector<std::uint8_t> aquarium(int& width, int& height) {
     Canvas c(width, height, 1);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) c.set(x, y, (y < 40) ? 9 : ((x / 3 + y / 5) % 11 == 0 ? 3 : 1));
-    c.rect(0, 175, 320, 200, 6);
-    for (int x = 0; x < 320; x += 7) c.circle(x + 3, 178 + (x % 3), 3, 14);
+    c.rect(0, 175, 320, 200, 14);
+    for (int x = 0; x < 320; x += 7) c.circle(x + 3, 178 + (x % 3), 3, 7);
     auto fish = [&](double x, double y, double s, int body, int fin, bool left) {
         double d = left ? -1 : 1;
         c.ellipse(x, y, 18 * s, 10 * s, body);

@@ -60,8 +60,12 @@ pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter
     return config;
 }
 
-// The player's start: detection, then the standard display mode.
+// The player's start: its built-in drivers, detection, then the standard
+// display mode.
 bool start_like_the_player() {
+    for (bgi::BuiltinDriver d : {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att, bgi::BuiltinDriver::egavga,
+                                 bgi::BuiltinDriver::herc})
+        bgi::registerbgidriver(d);
     int driver = bgi::DETECT, mode = 0;
     bgi::initgraph(&driver, &mode, "");
     if (bgi::graphresult() != bgi::grOk) return false;
@@ -139,6 +143,7 @@ int show_library(const std::string& input, const std::string& output) {
         std::size_t last = std::min(count, first + per_page);
         machine.run([&] {
             int driver = bgi::VGA, mode = bgi::VGAHI;
+            bgi::registerbgidriver(bgi::BuiltinDriver::egavga);
             bgi::initgraph(&driver, &mode, "");
             bgi::setviewport(0, 0, 639, 479, 1);
             bgi::setcolor(15);
