@@ -1,0 +1,399 @@
+// The programs in a real window, on an X server of the test's own (Xvfb on
+// a display number it picks itself; the user's display is never touched).
+// Keys and pointer moves go in through xdotool; what the window shows comes
+// out through the window host's screenshot key, Ctrl+F5, and is compared
+// with the headless run's shot after the same input.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const fs::path build_dir = TESS_BINARY_DIR;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    bool operator==(const Picture&) const = default;
+};
+
+Picture read_png(const fs::path& path) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture{};
+    picture.w = static_cast<int>(image.width);
+    picture.h = static_cast<int>(image.height);
+    return picture;
+}
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Starts a process in the background: argv[0] searched on PATH, the
+// environment with `env` added, in `cwd`, stdout into `out_fd` (or
+// /dev/null), stderr kept unless `quiet`.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const fs::path& cwd, int out_fd = -1, int keep_fd = -1, bool quiet = false) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+    int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, 0);
+    dup2(out_fd >= 0 ? out_fd : null_fd, 1);
+    if (quiet) dup2(null_fd, 2);
+    for (int fd = 3; fd < 256; ++fd) {
+        if (fd != keep_fd) close(fd);
+    }
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// The exit code, or -1 when the process had to be killed after `timeout`.
+int wait_for(pid_t pid, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Runs a command to its end and returns what it printed.
+std::string output_of(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return "";
+    pid_t pid = spawn(argv, env, {}, pipe_fds[1]);
+    close(pipe_fds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    // A command that hangs is killed by wait_for; its pipe then closes.
+    std::thread reaper([&] { wait_for(pid, timeout); });
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
+    close(pipe_fds[0]);
+    reaper.join();
+    return text;
+}
+
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+    if (at + 4 > bytes.size()) return 0;
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// What the X server shows in a window, from xwd's dump (24-bit TrueColor,
+// 32 bits a pixel, as Xvfb -screen 0 WxHx24 gives).
+Picture read_xwd(const std::string& dump) {
+    Picture picture;
+    auto field = [&](int index) { return big_endian(dump, 4 * static_cast<std::size_t>(index)); };
+    std::uint32_t header_size = field(0), width = field(4), height = field(5), byte_order = field(7),
+                  bits_per_pixel = field(11), bytes_per_line = field(12), colours = field(19);
+    if (bits_per_pixel != 32 || width == 0 || height == 0) return picture;
+    std::size_t data = header_size + 12 * static_cast<std::size_t>(colours);
+    if (data + static_cast<std::size_t>(bytes_per_line) * height > dump.size()) return picture;
+    picture.w = static_cast<int>(width);
+    picture.h = static_cast<int>(height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p =
+                reinterpret_cast<const unsigned char*>(dump.data()) + data + y * bytes_per_line + 4 * x;
+            std::uint32_t v = byte_order == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
+                                              : (p[3] | p[2] << 8 | p[1] << 16 | p[0] << 24);
+            picture.rgb.push_back(static_cast<unsigned char>(v >> 16));
+            picture.rgb.push_back(static_cast<unsigned char>(v >> 8));
+            picture.rgb.push_back(static_cast<unsigned char>(v));
+        }
+    }
+    return picture;
+}
+
+std::uint32_t pixel(const Picture& p, int x, int y) {
+    std::size_t i = 3 * (static_cast<std::size_t>(y) * p.w + x);
+    return static_cast<std::uint32_t>(p.rgb[i]) << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2];
+}
+
+// How many frame pixels the window shows at the centre of their area, when
+// the frame fills `area` (x, y, w, h) of the window.
+double share_shown(const Picture& window, const Picture& frame, int ax, int ay, int aw, int ah) {
+    if (window.w < ax + aw || window.h < ay + ah || frame.w == 0) return 0;
+    int same = 0;
+    for (int y = 0; y < frame.h; ++y) {
+        for (int x = 0; x < frame.w; ++x) {
+            int wx = ax + (2 * x + 1) * aw / (2 * frame.w), wy = ay + (2 * y + 1) * ah / (2 * frame.h);
+            same += pixel(window, wx, wy) == pixel(frame, x, y);
+        }
+    }
+    return static_cast<double>(same) / (frame.w * frame.h);
+}
+
+bool black_outside(const Picture& window, int ax, int ay, int aw, int ah) {
+    for (int y = 0; y < window.h; ++y) {
+        for (int x = 0; x < window.w; ++x) {
+            bool inside = x >= ax && x < ax + aw && y >= ay && y < ay + ah;
+            if (!inside && pixel(window, x, y) != 0) return false;
+        }
+    }
+    return true;
+}
+
+class WindowSmoke : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!on_path("Xvfb") || !on_path("xdotool")) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        // -displayfd: the server picks a free display and tells us which.
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                       "-nolisten", "tcp", "-noreset"},
+                      {}, {}, -1, fds[1], true);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    static void TearDownTestSuite() {
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            wait_for(xvfb_, std::chrono::seconds(5));
+        }
+    }
+
+    void SetUp() override {
+        if (display_.empty()) GTEST_SKIP() << "Xvfb or xdotool missing";
+        folder_ = temp_.path();
+        fs::create_directories(folder_ / "window");
+        fs::create_directories(folder_ / "headless");
+        env_ = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+        // The X pointer stays clear of the window until a test moves it.
+        xdo({"mousemove", "0", "0"});
+    }
+    void TearDown() override {
+        if (program_ > 0) {
+            kill(program_, SIGKILL);
+            wait_for(program_, std::chrono::seconds(5));
+        }
+    }
+
+    std::string xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return output_of(args, env_);
+    }
+
+    // Starts the program in a window; returns the X window id.
+    std::string start(const std::string& executable, const std::string& title,
+                      const std::vector<std::string>& options) {
+        std::vector<std::string> argv = {(build_dir / executable).string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        program_ = spawn(argv, env_, folder_ / "window");
+        std::string id = output_of({"xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                    "^" + title + "$"},
+                                   env_, std::chrono::seconds(20));
+        id = id.substr(0, id.find('\n'));
+        if (!id.empty()) xdo({"windowfocus", "--sync", id});
+        return id;
+    }
+
+    // The headless run's last screen after `script` (a shot is added).
+    Picture headless_shot(const std::string& executable, const std::vector<std::string>& options,
+                          const std::string& script) {
+        fs::path script_file = folder_ / "headless" / "script.txt";
+        std::ofstream(script_file) << script << "shot " << (folder_ / "headless" / "shot.png").string()
+                                   << "\n";
+        std::vector<std::string> args = {"--headless", "--script", script_file.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        e2e::run(e2e::binary(executable), args, (folder_ / "headless").string(), 60);
+        return read_png(folder_ / "headless" / "shot.png");
+    }
+
+    // Takes screenshots with Ctrl+F5 until one shows `expected`, for a few
+    // seconds: the program may still be drawing after the last input.
+    bool window_shows(const std::string& stem, const Picture& expected, Picture& last) {
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            xdo({"key", "ctrl+F5"});
+            char name[32];
+            std::snprintf(name, sizeof name, "-%03d.png", ++shots_);
+            fs::path shot = folder_ / "window" / (stem + name);
+            for (int i = 0; i < 100 && !fs::exists(shot); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // written whole
+            last = read_png(shot);
+            if (last == expected) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // Asks the program to close as the desktop does (SDL turns SIGTERM into
+    // the same quit request as the close button); returns its exit code.
+    int close_program() {
+        kill(program_, SIGTERM);
+        int code = wait_for(program_, std::chrono::seconds(10));
+        program_ = 0;
+        return code;
+    }
+
+    // The window's contents once `good` holds for them (a few seconds at
+    // most: the window may not have drawn the latest frame yet).
+    template <typename Check>
+    Picture window_contents(const std::string& id, Check good) {
+        Picture window;
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            window = read_xwd(output_of({"xwd", "-silent", "-id", id}, env_));
+            if (good(window)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return window;
+    }
+
+    // A window position over frame pixel (x, y).
+    std::pair<int, int> window_point(const std::string& id, int x, int y, int frame_w, int frame_h) {
+        std::string geometry = xdo({"getwindowgeometry", "--shell", id});
+        int w = 0, h = 0;
+        std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &w);
+        std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &h);
+        return {(2 * x + 1) * w / (2 * frame_w), (2 * y + 1) * h / (2 * frame_h)};
+    }
+
+    static inline pid_t xvfb_ = 0;
+    static inline std::string display_;
+    e2e::TempDir temp_;
+    fs::path folder_;
+    std::vector<std::string> env_;
+    pid_t program_ = 0;
+    int shots_ = 0;
+};
+
+} // namespace
+
+TEST_F(WindowSmoke, PlayerShowsItsScreensAndTakesKeysAndTheMouse) {
+    if (!fs::exists(build_dir / "tessellon")) GTEST_SKIP() << "tessellon not built";
+    const std::vector<std::string> options = {"--time", "12:00:00.00", "--scale", "2"};
+    std::string id = start("tessellon", "Tessellon", options);
+    ASSERT_FALSE(id.empty()) << "no window titled Tessellon";
+    Picture shown;
+
+    Picture first = headless_shot("tessellon", options, "");
+    ASSERT_GT(first.w, 0);
+    EXPECT_TRUE(window_shows("tessellon", first, shown)) << "the first screen";
+    // 320 x 200 on a 4:3 area at scale 2; lines of 2 or 3 rows are smoothed
+    // only where they meet, so nearly every pixel's centre is its own colour.
+    auto smooth_4_3 = [&](const Picture& w) { return share_shown(w, first, 0, 0, 640, 480) > 0.9; };
+    Picture window = window_contents(id, smooth_4_3);
+    EXPECT_EQ(window.w, 640);
+    EXPECT_EQ(window.h, 480);
+    EXPECT_TRUE(smooth_4_3(window));
+
+    xdo({"key", "Down"});
+    Picture after_down = headless_shot("tessellon", options, "key Down\n");
+    EXPECT_NE(after_down, first) << "Down should change the screen";
+    EXPECT_TRUE(window_shows("tessellon", after_down, shown)) << "after Down";
+
+    // The pointer over a pixel of the picture lands on that mode pixel.
+    auto [wx, wy] = window_point(id, 100, 52, first.w, first.h);
+    xdo({"mousemove", "--window", id, std::to_string(wx), std::to_string(wy)});
+    Picture after_mouse = headless_shot("tessellon", options, "key Down\nmouse 100 52\n");
+    EXPECT_TRUE(window_shows("tessellon", after_mouse, shown)) << "after the pointer moved";
+
+    EXPECT_EQ(close_program(), 0);
+}
+
+TEST_F(WindowSmoke, MakerShowsItsScreensAndTakesKeys) {
+    if (!fs::exists(build_dir / "tessforge")) GTEST_SKIP() << "tessforge not built";
+    const std::vector<std::string> options = {"--scale", "2", "--no-aspect", "--mouse", "none"};
+    std::string id = start("tessforge", "Tessforge", options);
+    ASSERT_FALSE(id.empty()) << "no window titled Tessforge";
+    Picture shown;
+
+    Picture first = headless_shot("tessforge", options, "");
+    ASSERT_GT(first.w, 0);
+    EXPECT_TRUE(window_shows("tessforge", first, shown)) << "the first screen";
+    // Square pixels at scale 2: every frame pixel exactly, 2 x 2.
+    auto exact = [&](const Picture& w) { return share_shown(w, first, 0, 0, w.w, w.h) == 1.0; };
+    Picture window = window_contents(id, exact);
+    EXPECT_EQ(window.w, 2 * first.w);
+    EXPECT_EQ(window.h, 2 * first.h);
+    EXPECT_TRUE(exact(window));
+    // A wider window: the picture keeps its whole scale, centred, with
+    // black bars around it.
+    xdo({"windowmove", "--sync", id, "0", "0"}); // all of it on the screen
+    xdo({"windowsize", "--sync", id, "1000", "450"});
+    auto boxed = [&](const Picture& w) {
+        return w.w == 1000 && w.h == 450 && share_shown(w, first, 180, 25, 640, 400) == 1.0 &&
+               black_outside(w, 180, 25, 640, 400);
+    };
+    window = window_contents(id, boxed);
+    EXPECT_EQ(window.w, 1000);
+    EXPECT_EQ(window.h, 450);
+    EXPECT_TRUE(boxed(window));
+
+    xdo({"key", "Return"});
+    Picture after_enter = headless_shot("tessforge", options, "key Enter\n");
+    EXPECT_TRUE(window_shows("tessforge", after_enter, shown)) << "after Enter";
+
+    EXPECT_EQ(close_program(), 0);
+}
+
+TEST_F(WindowSmoke, TextScreenIsShownAndItsKeyWaitWorks) {
+    // On a monochrome display the player can only report, in text mode, and
+    // wait for a key before it ends.
+    if (!fs::exists(build_dir / "tessellon")) GTEST_SKIP() << "tessellon not built";
+    const std::vector<std::string> options = {"--adapter", "mono"};
+    std::string id = start("tessellon", "Tessellon", options);
+    ASSERT_FALSE(id.empty());
+    Picture shown;
+    Picture text = headless_shot("tessellon", options, "");
+    EXPECT_EQ(text.w, 640);
+    EXPECT_EQ(text.h, 200);
+    EXPECT_TRUE(window_shows("tessellon", text, shown));
+    xdo({"key", "space"});
+    EXPECT_EQ(wait_for(program_, std::chrono::seconds(10)), 0);
+    program_ = 0;
+}
