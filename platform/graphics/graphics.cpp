@@ -226,7 +226,9 @@ void draw_line(const ClipBox& box, long long x1, long long y1, long long x2, lon
     last = std::min(last, major);
     for (long long i = first; i <= last; ++i) {
         long long along = start + step * i;
-        long long across = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+        // Sides reach 2^32, so the product needs more than 64 bits.
+        long long across =
+            major == 0 ? 0 : static_cast<long long>((static_cast<__int128>(2 * i) * minor + major) / (2 * major));
         long long px = x_major ? along : x1 + sx * across;
         long long py = x_major ? y1 + sy * across : along;
         plot(box, px, py, colour);

@@ -47,6 +47,12 @@ TEST_F(GraphicsTest, HugeLinesAreClippedWithoutWalkingTheirLength) {
     EXPECT_EQ(display().get_pixel(639, 100), 12);
     EXPECT_EQ(display().get_pixel(320, 0), 12);
     EXPECT_EQ(display().get_pixel(320, 479), 12);
+    // Corner to corner of the whole coordinate range: the diagonal y = x.
+    bgi::cleardevice();
+    bgi::line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(lit_pixels(display()).size(), 480u);
+    EXPECT_EQ(display().get_pixel(479, 479), 12);
+    EXPECT_EQ(display().get_pixel(0, 0), 12);
     // A steep long line keeps its slope across the clip edge.
     bgi::cleardevice();
     bgi::line(-1000, -2000, 1000, 2000);
