@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace host {
 namespace {
 
@@ -9,11 +13,27 @@ constexpr int wanted_rate = 48000;
 constexpr int wanted_buffer = 512;          // about 11 ms
 constexpr std::uint64_t pause_after_us = 2000000;
 
+// Whether a sound server or card could be there at all.  On a machine
+// with neither, SDL's probing makes the sound libraries print a screenful
+// of errors before it gives up; the run is silent either way.
+bool sound_possible() {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("PULSE_SERVER") != nullptr) {
+        return true;
+    }
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return false;
+    std::string folder = runtime;
+    return std::filesystem::exists(folder + "/pulse/native", error) ||
+           std::filesystem::exists(folder + "/pipewire-0", error);
+}
+
 } // namespace
 
 SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_owner)
     : clock_us_(clock_us), clock_owner_(clock_owner) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (!sound_possible() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;

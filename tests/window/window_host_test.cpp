@@ -165,6 +165,9 @@ TEST_F(WindowHostTest, HostKeysAreNotPassedOn) {
     poll();
     poll();
     EXPECT_EQ(port60(), 0x38);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     key(SDL_SCANCODE_LALT, SDLK_LALT, false);
     key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
     poll();
