@@ -15,7 +15,7 @@ namespace maker_e2e {
 
 // Graphic k of the test library: every graphic differs, and no row or
 // column repeats within one.
-inline bool graphic_bit(int k, int x, int r) { return ((x * (5 + k) + r * (3 + 2 * k) + k) % 7) < 3; }
+inline bool graphic_bit(int k, int x, int r) { return ((x * (k + 2) + r * (2 * k + 3) + x * r / 7 + k) % 11) < 5; }
 
 inline std::string graphic_name(int k) {
     static const char* const names[] = {"BALLOON", "CAKE", "STAR", "HEART", "GIFT", "CANDLE",
