@@ -105,4 +105,3 @@ void BM_OpenReadClosePicture(benchmark::State& state) {
 BENCHMARK(BM_ListTenThousandFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTenThousandLongNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenReadClosePicture)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
