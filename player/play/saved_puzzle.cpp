@@ -227,7 +227,12 @@ void save_puzzle()
     // Written whole to a temporary file and renamed over the old one, so a
     // failed save leaves the previous file as it was.
     if (!pc::dos::save_file(name, bytes, error)) {
-        report_failure({error, name});
+        // The name carries no directory, so a path DOS cannot find is a name
+        // it cannot create (a wildcard, a second extension).
+        if (error == pc::dos::path_not_found)
+            show_message_box(text_with_name("Invalid file name", name));
+        else
+            report_failure({error, name});
         return;
     }
     puzzle_name = name;

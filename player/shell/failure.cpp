@@ -31,7 +31,7 @@ const ErrorText error_texts[] = {
     {pc::dos::invalid_drive, "Invalid drive", false},
     {pc::dos::write_protected, "Disk is write-protected", false},
     {pc::dos::drive_not_ready, "Drive not ready", false},
-    {29, "Disk write fault", false},
+    {29, "Disk is full", false},
     {30, "Disk read fault", false},
     {pc::dos::general_failure, "Disk failure", false},
     {39, "Disk is full", false},
