@@ -77,8 +77,7 @@ std::string lower(std::string text) {
 
 class WindowHost : public pc::Host {
 public:
-    WindowHost(const HostOptions& options, const std::string& title,
-               std::unique_ptr<SdlWindow> window);
+    WindowHost(const std::string& title, std::unique_ptr<SdlWindow> window, std::FILE* trace_file);
     ~WindowHost() override;
 
     void poll(pc::Machine& machine, bool found_input) override;
@@ -133,12 +132,10 @@ private:
     FramePoint last_point_{-1, -1, false};
 };
 
-WindowHost::WindowHost(const HostOptions& options, const std::string& title,
-                       std::unique_ptr<SdlWindow> window)
+WindowHost::WindowHost(const std::string& title, std::unique_ptr<SdlWindow> window,
+                       std::FILE* trace_file)
     : window_(std::move(window)), audio_(&WindowHost::clock_of, this),
-      screenshot_stem_(lower(title)) {
-    if (!options.trace.empty()) trace_file_ = std::fopen(options.trace.c_str(), "w");
-}
+      screenshot_stem_(lower(title)), trace_file_(trace_file) {}
 
 WindowHost::~WindowHost() {
     if (trace_file_ != nullptr) std::fclose(trace_file_);
@@ -407,14 +404,26 @@ void WindowHost::screenshot() {
 
 std::unique_ptr<pc::Host> make_window_host(const HostOptions& options, const std::string& title,
                                            std::string& error) {
+    // A trace of a window run, as of a headless one, in real milliseconds.
+    std::FILE* trace_file = nullptr;
+    if (!options.trace.empty()) {
+        trace_file = std::fopen(options.trace.c_str(), "w");
+        if (trace_file == nullptr) {
+            error = "cannot create the trace file " + options.trace;
+            return nullptr;
+        }
+    }
     WindowSettings settings;
     settings.title = title;
     settings.scale = options.scale;
     settings.fullscreen = options.fullscreen;
     settings.aspect = options.aspect;
     std::unique_ptr<SdlWindow> window = SdlWindow::open(settings, error);
-    if (!window) return nullptr;
-    return std::make_unique<WindowHost>(options, title, std::move(window));
+    if (!window) {
+        if (trace_file != nullptr) std::fclose(trace_file);
+        return nullptr;
+    }
+    return std::make_unique<WindowHost>(title, std::move(window), trace_file);
 }
 
 } // namespace host

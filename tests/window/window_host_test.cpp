@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "host/window/window_host.h"
@@ -226,4 +227,29 @@ TEST_F(WindowHostTest, DelaysLastAtLeastTheirTime) {
     EXPECT_GE(host_->now_us() - before, 3300u);
     host_->tone(440); // with the dummy sound card: heard by nobody, harmless
     host_->tone(0);
+}
+
+TEST(WindowHostTrace, TraceLinesGoToTheFileAndABadPathIsRefused) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::path file = fs::temp_directory_path() / ("tess_window_trace_" + std::to_string(getpid()));
+    host::HostOptions options;
+    options.trace = file.string();
+    std::string error;
+    {
+        std::unique_ptr<pc::Host> host = host::make_window_host(options, "Tessforge", error);
+        ASSERT_TRUE(host) << error;
+        host->trace("video-mode 4");
+    }
+    std::ifstream in(file);
+    std::string ms, event;
+    in >> ms;
+    std::getline(in, event);
+    EXPECT_EQ(event, " video-mode 4");
+    EXPECT_FALSE(ms.empty());
+    fs::remove(file);
+
+    options.trace = (fs::temp_directory_path() / "no such folder" / "t.txt").string();
+    EXPECT_FALSE(host::make_window_host(options, "Tessforge", error));
+    EXPECT_EQ(error, "cannot create the trace file " + options.trace);
 }
