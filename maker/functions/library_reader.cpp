@@ -53,19 +53,33 @@ void read_library_page(std::uint16_t first, bool recount) {
                            picture_buffer + page_graphics_offset);
 }
 
+namespace {
+
+// Where the name file's extension starts (its dot, or the end of the path
+// when the name has none), and whether that extension starts with P.
+std::size_t extension_start(std::string_view path, bool& pog) {
+    const std::string_view name = file_name_part(path);
+    const auto dot = name.find('.');
+    pog = dot != std::string_view::npos && dot + 1 < name.size() &&
+          (name[dot + 1] == 'P' || name[dot + 1] == 'p');
+    return dot == std::string_view::npos ? path.size() : path.size() - name.size() + dot;
+}
+
+} // namespace
+
+std::size_t paired_data_path_length(const char* names) {
+    bool pog = false;
+    return extension_start(names, pog) + 4;
+}
+
 void pair_data_path() {
     // The extension is the name's own, never a dot in a directory.
-    std::string_view path = names_path;
-    const std::string_view name = file_name_part(path);
-    const std::size_t name_start = path.size() - name.size();
-    const auto dot = name.find('.');
-    std::size_t stem_end = dot == std::string_view::npos ? path.size() : name_start + dot;
-    const bool pog = dot != std::string_view::npos && dot + 1 < name.size() &&
-                     (name[dot + 1] == 'P' || name[dot + 1] == 'p');
-    const char* extension = pog ? ".POG" : ".DAT";
-    stem_end = std::min<std::size_t>(stem_end, path_buffer_size - 5);
+    const std::string_view path = names_path;
+    bool pog = false;
+    const std::size_t stem_end =
+        std::min<std::size_t>(extension_start(path, pog), path_buffer_size - 5);
     std::memcpy(data_path, path.data(), stem_end);
-    std::memcpy(data_path + stem_end, extension, 5);
+    std::memcpy(data_path + stem_end, pog ? ".POG" : ".DAT", 5);
     pog_format = pog ? 1 : 0;
 }
 

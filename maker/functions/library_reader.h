@@ -4,6 +4,7 @@
 // 1 bits ink.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace maker {
@@ -34,5 +35,7 @@ void read_library_page(std::uint16_t first, bool recount);
 // names_path -> data_path and pog_format: an extension starting with P pairs
 // with .POG, any other with .DAT.
 void pair_data_path();
+// The length of the data path a name file's path pairs with.
+std::size_t paired_data_path_length(const char* names);
 
 } // namespace maker
