@@ -46,7 +46,7 @@ MenuItem& item_at(std::uint16_t code) { return menu_table.menus[(code >> 8) - 1]
 
 // The menu bar drawn over the desktop under keyboard control, with every
 // handler recording.
-class MenuTest : public ::testing::Test {
+class ShellMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const Recorder& r : recorders) {
@@ -91,7 +91,7 @@ private:
     std::vector<MenuHandler> saved_;
 };
 
-TEST_F(MenuTest, TableFieldsAreReadAndChangedByItemCode) {
+TEST_F(ShellMenu, TableFieldsAreReadAndChangedByItemCode) {
     ShellMachine pc;
     EXPECT_EQ(get_menu_field(save_puzzle_screen_item, MenuField::enabled), 0);
     EXPECT_EQ(get_menu_field(select_image_item, MenuField::enabled), 0);
@@ -111,7 +111,7 @@ TEST_F(MenuTest, TableFieldsAreReadAndChangedByItemCode) {
     EXPECT_EQ(get_menu_field(save_puzzle_screen_item, MenuField::enabled), 0);
 }
 
-TEST_F(MenuTest, LayoutFollowsTheTitlesAndTheLongestItems) {
+TEST_F(ShellMenu, LayoutFollowsTheTitlesAndTheLongestItems) {
     ShellMachine pc;
     draw_menu_bar();
     ASSERT_EQ(menus_shown, 3);
@@ -134,7 +134,7 @@ TEST_F(MenuTest, LayoutFollowsTheTitlesAndTheLongestItems) {
     EXPECT_EQ(pc.byte_at(6, 9), 0xFF);
 }
 
-TEST_F(MenuTest, KeyboardNavigationSkipsDisabledItemsAndNeverWraps) {
+TEST_F(ShellMenu, KeyboardNavigationSkipsDisabledItemsAndNeverWraps) {
     struct Case {
         const char* script;
         int open, highlighted, current;
@@ -164,7 +164,7 @@ TEST_F(MenuTest, KeyboardNavigationSkipsDisabledItemsAndNeverWraps) {
     }
 }
 
-TEST_F(MenuTest, EnterRunsTheHighlightedItemAfterRestoringTheScreen) {
+TEST_F(ShellMenu, EnterRunsTheHighlightedItemAfterRestoringTheScreen) {
     run_menu("key Right\nkey Enter\nkey Down\nkey Enter\n");
     EXPECT_EQ(handler_calls, (std::vector<std::uint16_t>{load_print_shop_item}));
     EXPECT_TRUE(command_done);
@@ -178,7 +178,7 @@ TEST_F(MenuTest, EnterRunsTheHighlightedItemAfterRestoringTheScreen) {
     EXPECT_EQ(machine_->screen_copy(), expected);
 }
 
-TEST_F(MenuTest, EscapeClosesThePullDownAndKeepsTheTitleSelected) {
+TEST_F(ShellMenu, EscapeClosesThePullDownAndKeepsTheTitleSelected) {
     run_menu("key Right\nkey Enter\nkey Esc\n");
     auto screen = machine_->screen_copy();
     EXPECT_EQ(screen, [&] {
@@ -191,7 +191,7 @@ TEST_F(MenuTest, EscapeClosesThePullDownAndKeepsTheTitleSelected) {
     }());
 }
 
-TEST_F(MenuTest, ShortcutsRunEnabledItemsOnlyAndNotWithAPullDownOpen) {
+TEST_F(ShellMenu, ShortcutsRunEnabledItemsOnlyAndNotWithAPullDownOpen) {
     struct Case {
         const char* script;
         std::vector<std::uint16_t> calls;
@@ -216,7 +216,7 @@ TEST_F(MenuTest, ShortcutsRunEnabledItemsOnlyAndNotWithAPullDownOpen) {
     }
 }
 
-TEST_F(MenuTest, MousePressOpensReleaseRunsOrJustCloses) {
+TEST_F(ShellMenu, MousePressOpensReleaseRunsOrJustCloses) {
     // " File " covers pixels 24-71 of the bar; its items sit on lines 13-20,
     // 21-28, 29-36 and 37-44, from pixel 24 to 239.
     struct Case {
@@ -243,7 +243,7 @@ TEST_F(MenuTest, MousePressOpensReleaseRunsOrJustCloses) {
     }
 }
 
-TEST_F(MenuTest, ChoosingTheMouseWithoutOneLeavesKeyboardControl) {
+TEST_F(ShellMenu, ChoosingTheMouseWithoutOneLeavesKeyboardControl) {
     ShellMachine pc("", config_with(pc::MouseSetup::dead));
     draw_menu_bar();
     current_item_code = select_mouse_item;
@@ -253,7 +253,7 @@ TEST_F(MenuTest, ChoosingTheMouseWithoutOneLeavesKeyboardControl) {
     EXPECT_EQ(menu_layout[0].width, 21);
 }
 
-TEST_F(MenuTest, TogglingSwitchesToTheMouseAndBack) {
+TEST_F(ShellMenu, TogglingSwitchesToTheMouseAndBack) {
     ShellMachine pc;
     draw_menu_bar();
     // Whichever item ran last, the switch names the mouse item.
