@@ -129,14 +129,13 @@ struct TypingEntry {
 
 // The unshifted characters of the US typing block.
 const TypingEntry typing_table[] = {
-    {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
-    {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {'-', 0x0C}, {'=', 0x0D},
-    {'q', 0x10}, {'w', 0x11}, {'e', 0x12}, {'r', 0x13}, {'t', 0x14}, {'y', 0x15},
-    {'u', 0x16}, {'i', 0x17}, {'o', 0x18}, {'p', 0x19}, {'[', 0x1A}, {']', 0x1B},
-    {'a', 0x1E}, {'s', 0x1F}, {'d', 0x20}, {'f', 0x21}, {'g', 0x22}, {'h', 0x23},
-    {'j', 0x24}, {'k', 0x25}, {'l', 0x26}, {';', 0x27}, {'\'', 0x28}, {'`', 0x29},
-    {'\\', 0x2B}, {'z', 0x2C}, {'x', 0x2D}, {'c', 0x2E}, {'v', 0x2F}, {'b', 0x30},
-    {'n', 0x31}, {'m', 0x32}, {',', 0x33}, {'.', 0x34}, {'/', 0x35},
+    {'1', 0x02}, {'2', 0x03},  {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07}, {'7', 0x08},
+    {'8', 0x09}, {'9', 0x0A},  {'0', 0x0B}, {'-', 0x0C}, {'=', 0x0D}, {'q', 0x10}, {'w', 0x11},
+    {'e', 0x12}, {'r', 0x13},  {'t', 0x14}, {'y', 0x15}, {'u', 0x16}, {'i', 0x17}, {'o', 0x18},
+    {'p', 0x19}, {'[', 0x1A},  {']', 0x1B}, {'a', 0x1E}, {'s', 0x1F}, {'d', 0x20}, {'f', 0x21},
+    {'g', 0x22}, {'h', 0x23},  {'j', 0x24}, {'k', 0x25}, {'l', 0x26}, {';', 0x27}, {'\'', 0x28},
+    {'`', 0x29}, {'\\', 0x2B}, {'z', 0x2C}, {'x', 0x2D}, {'c', 0x2E}, {'v', 0x2F}, {'b', 0x30},
+    {'n', 0x31}, {'m', 0x32},  {',', 0x33}, {'.', 0x34}, {'/', 0x35},
 };
 
 // Only keys of the typing block follow the layout; a keypad key or a
@@ -151,7 +150,8 @@ bool in_typing_block(SDL_Scancode position) {
 
 std::optional<ScanCode> scan_code_at(SDL_Scancode position) {
     for (const PositionEntry& entry : position_table) {
-        if (entry.position == position) return ScanCode{entry.code, entry.extended};
+        if (entry.position == position)
+            return ScanCode{entry.code, entry.extended};
     }
     return std::nullopt;
 }
@@ -167,7 +167,8 @@ std::optional<ScanCode> scan_code_typing(SDL_Keycode character) {
 
 std::optional<ScanCode> scan_code_for(const SDL_Keysym& key) {
     if (in_typing_block(key.scancode)) {
-        if (auto typed = scan_code_typing(key.sym)) return typed;
+        if (auto typed = scan_code_typing(key.sym))
+            return typed;
     }
     return scan_code_at(key.scancode);
 }

@@ -15,8 +15,8 @@
 namespace host {
 
 struct ScanCode {
-    std::uint8_t code = 0;  // set-1 make code (break = code | 0x80)
-    bool extended = false;  // sent behind an 0xE0 prefix
+    std::uint8_t code = 0; // set-1 make code (break = code | 0x80)
+    bool extended = false; // sent behind an 0xE0 prefix
     bool operator==(const ScanCode&) const = default;
 };
 

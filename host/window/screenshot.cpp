@@ -10,7 +10,8 @@ namespace {
 
 bool write_rows(std::FILE* file, int w, int h, const std::vector<std::uint32_t>& rgb) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
+    if (png == nullptr)
+        return false;
     png_infop info = png_create_info_struct(png);
     std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -41,7 +42,8 @@ bool finish_file(std::FILE* file, const std::string& path, int w, int h,
                  const std::vector<std::uint32_t>& rgb) {
     bool ok = write_rows(file, w, h, rgb);
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
+    if (!ok)
+        std::remove(path.c_str());
     return ok;
 }
 
@@ -52,23 +54,27 @@ bool valid_picture(int w, int h, const std::vector<std::uint32_t>& rgb) {
 } // namespace
 
 bool write_png_rgb(const std::string& path, int w, int h, const std::vector<std::uint32_t>& rgb) {
-    if (!valid_picture(w, h, rgb)) return false;
+    if (!valid_picture(w, h, rgb))
+        return false;
     // "x": fail rather than overwrite a file that appeared meanwhile.
     std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     return finish_file(file, path, w, h, rgb);
 }
 
 std::string save_screenshot(const std::string& folder, const std::string& stem, int w, int h,
                             const std::vector<std::uint32_t>& rgb) {
-    if (!valid_picture(w, h, rgb)) return "";
+    if (!valid_picture(w, h, rgb))
+        return "";
     for (int number = 1; number <= 999; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "-%03d.png", number);
         std::string path = (folder.empty() ? std::string(".") : folder) + "/" + stem + name;
         std::FILE* file = std::fopen(path.c_str(), "wbx");
         if (file == nullptr) {
-            if (errno == EEXIST) continue;
+            if (errno == EEXIST)
+                continue;
             return "";
         }
         return finish_file(file, path, w, h, rgb) ? path : "";

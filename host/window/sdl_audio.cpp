@@ -10,7 +10,7 @@ namespace host {
 namespace {
 
 constexpr int wanted_rate = 48000;
-constexpr int wanted_buffer = 512;          // about 11 ms
+constexpr int wanted_buffer = 512; // about 11 ms
 constexpr std::uint64_t pause_after_us = 2000000;
 
 // Whether a sound server or card could be there at all.  On a machine
@@ -21,9 +21,11 @@ bool sound_possible() {
         return true;
     }
     std::error_code error;
-    if (std::filesystem::exists("/dev/snd", error)) return true;
+    if (std::filesystem::exists("/dev/snd", error))
+        return true;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr) return false;
+    if (runtime == nullptr)
+        return false;
     std::string folder = runtime;
     return std::filesystem::exists(folder + "/pulse/native", error) ||
            std::filesystem::exists(folder + "/pipewire-0", error);
@@ -33,7 +35,8 @@ bool sound_possible() {
 
 SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_owner)
     : clock_us_(clock_us), clock_owner_(clock_owner) {
-    if (!sound_possible() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (!sound_possible() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
     SDL_AudioSpec want{};
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;
@@ -42,8 +45,9 @@ SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_own
     want.callback = &SdlAudio::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                                                SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -53,7 +57,8 @@ SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_own
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ == 0) return;
+    if (device_ == 0)
+        return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -76,9 +81,11 @@ void SdlAudio::start(std::uint64_t now_us) {
 }
 
 void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
-    if (device_ == 0) return;
+    if (device_ == 0)
+        return;
     if (!running_) {
-        if (hz == 0) return;
+        if (hz == 0)
+            return;
         start(now_us);
     }
     SDL_LockAudioDevice(device_);
@@ -92,11 +99,13 @@ void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
     generator_->schedule(hz, at);
     SDL_UnlockAudioDevice(device_);
     sounding_ = hz != 0;
-    if (!sounding_) silent_since_us_ = now_us;
+    if (!sounding_)
+        silent_since_us_ = now_us;
 }
 
 void SdlAudio::idle(std::uint64_t now_us) {
-    if (!running_ || sounding_ || now_us - silent_since_us_ < pause_after_us) return;
+    if (!running_ || sounding_ || now_us - silent_since_us_ < pause_after_us)
+        return;
     SDL_PauseAudioDevice(device_, 1);
     running_ = false;
 }

@@ -14,7 +14,7 @@
 namespace host {
 
 class SdlAudio {
-public:
+  public:
     // `clock_us` tells the host's time; it is read on the audio thread.
     explicit SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_owner);
     ~SdlAudio();
@@ -27,7 +27,7 @@ public:
     // audio thread nothing either.
     void idle(std::uint64_t now_us);
 
-private:
+  private:
     static void callback(void* self, Uint8* stream, int length);
     void start(std::uint64_t now_us);
 

@@ -15,7 +15,8 @@ constexpr int desktop_margin = 64;
 Size usable_desktop(SDL_Window* window) {
     int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_Rect bounds{};
-    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) return Size{640, 480};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        return Size{640, 480};
     return Size{std::max(1, bounds.w - desktop_margin), std::max(1, bounds.h - desktop_margin)};
 }
 
@@ -24,9 +25,11 @@ Size usable_desktop(SDL_Window* window) {
 // memory of the whole program for a 320 x 200 picture.
 bool has_gpu() {
     std::error_code error;
-    if (std::filesystem::exists("/dev/nvidia0", error)) return true;
+    if (std::filesystem::exists("/dev/nvidia0", error))
+        return true;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
     }
     return false;
 }
@@ -39,7 +42,8 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
         // Vsync: presents land on the display's refresh, without tearing.
         SDL_Renderer* renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer != nullptr) return renderer;
+        if (renderer != nullptr)
+            return renderer;
     }
     // Software drawing straight into the window, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -56,10 +60,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     std::unique_ptr<SdlWindow> self(new SdlWindow());
     self->settings_ = settings;
     Size first = base_area(Size{320, 200}, settings.aspect);
-    self->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, first.w, first.h,
-                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (self->window_ != nullptr) self->renderer_ = make_renderer(self->window_);
+    self->window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         first.w, first.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (self->window_ != nullptr)
+        self->renderer_ = make_renderer(self->window_);
     if (self->window_ == nullptr || self->renderer_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr; // the destructor closes what was opened
@@ -75,10 +80,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
 }
 
 SdlWindow::~SdlWindow() {
-    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (enlarged_ != nullptr)
+        SDL_DestroyTexture(enlarged_);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -97,27 +106,34 @@ void SdlWindow::size_for_first_frame() {
 }
 
 bool SdlWindow::make_texture(int w, int h) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
     // 0xRRGGBB words as the frame holds them.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (texture_ == nullptr) return false;
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture_ == nullptr)
+        return false;
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     frame_ = Size{w, h};
     return true;
 }
 
 void SdlWindow::present(int w, int h, const std::vector<std::uint32_t>& rgb) {
-    if (w <= 0 || h <= 0 || rgb.size() < static_cast<std::size_t>(w) * h) return;
+    if (w <= 0 || h <= 0 || rgb.size() < static_cast<std::size_t>(w) * h)
+        return;
     if (texture_ == nullptr || frame_.w != w || frame_.h != h) {
-        if (!make_texture(w, h)) return;
+        if (!make_texture(w, h))
+            return;
     }
     SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(std::uint32_t)));
-    if (!shown_) size_for_first_frame();
+    if (!shown_)
+        size_for_first_frame();
     draw();
 }
 
 void SdlWindow::redraw() {
-    if (texture_ != nullptr) draw();
+    if (texture_ != nullptr)
+        draw();
 }
 
 Rect SdlWindow::picture_area() const {
@@ -141,11 +157,13 @@ void SdlWindow::draw() {
         Size big{frame_.w * ((area.w + frame_.w - 1) / frame_.w),
                  frame_.h * ((area.h + frame_.h - 1) / frame_.h)};
         if (enlarged_ == nullptr || !(big == enlarged_size_)) {
-            if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+            if (enlarged_ != nullptr)
+                SDL_DestroyTexture(enlarged_);
             enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_TARGET, big.w, big.h);
             enlarged_size_ = big;
-            if (enlarged_ != nullptr) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+            if (enlarged_ != nullptr)
+                SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
         }
         if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
             SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -178,7 +196,8 @@ FramePoint SdlWindow::to_frame(int wx, int wy) const {
 }
 
 void SdlWindow::set_cursor_over_picture_hidden(bool hidden) {
-    if (hidden == pointer_hides_cursor_) return;
+    if (hidden == pointer_hides_cursor_)
+        return;
     pointer_hides_cursor_ = hidden;
     update_cursor();
 }
@@ -192,7 +211,8 @@ void SdlWindow::cursor_moved(int wx, int wy) {
 void SdlWindow::update_cursor() {
     bool over = cursor_x_ >= 0 && frame_.w > 0 && to_frame(cursor_x_, cursor_y_).inside;
     bool hide = pointer_hides_cursor_ && over;
-    if (hide == cursor_hidden_) return;
+    if (hide == cursor_hidden_)
+        return;
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
     cursor_hidden_ = hide;
 }

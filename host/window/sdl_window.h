@@ -19,13 +19,13 @@ namespace host {
 
 struct WindowSettings {
     std::string title;
-    int scale = 0;           // 0: the largest whole scale that fits the desktop
+    int scale = 0; // 0: the largest whole scale that fits the desktop
     bool fullscreen = false;
-    bool aspect = true;      // 4:3 picture, else square pixels
+    bool aspect = true; // 4:3 picture, else square pixels
 };
 
 class SdlWindow {
-public:
+  public:
     // nullptr with `error` set when SDL has no display to open a window on.
     static std::unique_ptr<SdlWindow> open(const WindowSettings& settings, std::string& error);
     ~SdlWindow();
@@ -50,7 +50,7 @@ public:
     // One display refresh, for pacing presents.
     std::uint64_t refresh_us() const { return refresh_us_; }
 
-private:
+  private:
     SdlWindow() = default;
     void size_for_first_frame();
     bool make_texture(int w, int h);
@@ -61,8 +61,8 @@ private:
     WindowSettings settings_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;    // the frame at its own resolution
-    SDL_Texture* enlarged_ = nullptr;   // the frame at whole multiples, for smooth final scaling
+    SDL_Texture* texture_ = nullptr;  // the frame at its own resolution
+    SDL_Texture* enlarged_ = nullptr; // the frame at whole multiples, for smooth final scaling
     Size enlarged_size_;
     Size frame_;
     bool shown_ = false;

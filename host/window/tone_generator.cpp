@@ -9,7 +9,8 @@ ToneGenerator::ToneGenerator(int sample_rate, std::int16_t amplitude)
       ramp_(std::max(1, sample_rate_ / 1000)) {}
 
 void ToneGenerator::schedule(std::uint32_t hz, std::uint64_t at) {
-    if (!changes_.empty()) at = std::max(at, changes_.back().at);
+    if (!changes_.empty())
+        at = std::max(at, changes_.back().at);
     changes_.push_back(Change{hz, at});
 }
 
@@ -21,16 +22,20 @@ void ToneGenerator::apply(std::uint32_t hz) {
         on_ = false; // fades out at the old frequency
         return;
     }
-    if (!on_ && gain_ == 0) phase_ = 0; // a fresh tone starts on a rising edge
+    if (!on_ && gain_ == 0)
+        phase_ = 0; // a fresh tone starts on a rising edge
     phase_step_ = static_cast<std::uint32_t>((static_cast<std::uint64_t>(hz) << 32) /
                                              static_cast<std::uint64_t>(sample_rate_));
     on_ = true;
 }
 
 std::int16_t ToneGenerator::next_sample() {
-    if (on_ && gain_ < ramp_) ++gain_;
-    if (!on_ && gain_ > 0) --gain_;
-    if (gain_ == 0) return 0;
+    if (on_ && gain_ < ramp_)
+        ++gain_;
+    if (!on_ && gain_ > 0)
+        --gain_;
+    if (gain_ == 0)
+        return 0;
     int level = phase_ < 0x80000000u ? amplitude_ : -amplitude_;
     phase_ += phase_step_;
     return static_cast<std::int16_t>(level * gain_ / ramp_);

@@ -14,7 +14,7 @@
 namespace host {
 
 class ToneGenerator {
-public:
+  public:
     explicit ToneGenerator(int sample_rate, std::int16_t amplitude = 5000);
 
     // From sample `at` on, sound `hz` (0 = silent).  Positions in the past
@@ -28,7 +28,7 @@ public:
     std::uint64_t position() const { return position_; }
     int sample_rate() const { return sample_rate_; }
 
-private:
+  private:
     struct Change {
         std::uint32_t hz;
         std::uint64_t at;
@@ -40,11 +40,11 @@ private:
     std::int16_t amplitude_;
     std::uint64_t position_ = 0;
     std::deque<Change> changes_;
-    std::uint32_t phase_ = 0;        // one cycle = 2^32
-    std::uint32_t phase_step_ = 0;   // of the wave sounding or fading out
-    bool on_ = false;                // the wave should be heard
-    int gain_ = 0;                   // 0 .. ramp_ samples
-    int ramp_;                       // samples for a start or stop ramp
+    std::uint32_t phase_ = 0;      // one cycle = 2^32
+    std::uint32_t phase_step_ = 0; // of the wave sounding or fading out
+    bool on_ = false;              // the wave should be heard
+    int gain_ = 0;                 // 0 .. ramp_ samples
+    int ramp_;                     // samples for a start or stop ramp
 };
 
 } // namespace host

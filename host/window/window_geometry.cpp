@@ -6,12 +6,14 @@
 namespace host {
 
 Size base_area(Size frame, bool aspect) {
-    if (!aspect) return frame;
+    if (!aspect)
+        return frame;
     return Size{frame.w, frame.w * 3 / 4};
 }
 
 int fit_scale(Size area, Size desktop) {
-    if (area.w <= 0 || area.h <= 0) return 1;
+    if (area.w <= 0 || area.h <= 0)
+        return 1;
     int scale = std::min(desktop.w / area.w, desktop.h / area.h);
     return std::max(scale, 1);
 }
@@ -33,17 +35,21 @@ Rect fit_ratio(int num, int den, Size window) {
 } // namespace
 
 Rect letterbox(Size frame, Size window, bool aspect) {
-    if (frame.w <= 0 || frame.h <= 0 || window.w <= 0 || window.h <= 0) return Rect{};
-    if (aspect) return fit_ratio(4, 3, window);
+    if (frame.w <= 0 || frame.h <= 0 || window.w <= 0 || window.h <= 0)
+        return Rect{};
+    if (aspect)
+        return fit_ratio(4, 3, window);
     int scale = std::min(window.w / frame.w, window.h / frame.h);
-    if (scale < 1) return fit_ratio(frame.w, frame.h, window);
+    if (scale < 1)
+        return fit_ratio(frame.w, frame.h, window);
     int w = frame.w * scale, h = frame.h * scale;
     return Rect{(window.w - w) / 2, (window.h - h) / 2, w, h};
 }
 
 FramePoint window_to_frame(int wx, int wy, const Rect& area, Size frame) {
     FramePoint point;
-    if (area.w <= 0 || area.h <= 0 || frame.w <= 0 || frame.h <= 0) return point;
+    if (area.w <= 0 || area.h <= 0 || frame.w <= 0 || frame.h <= 0)
+        return point;
     int dx = wx - area.x, dy = wy - area.y;
     point.inside = dx >= 0 && dy >= 0 && dx < area.w && dy < area.h;
     // Floor division, so a position just left of the picture is not pixel 0

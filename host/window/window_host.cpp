@@ -52,7 +52,8 @@ PointerLook pointer_look(pc::Machine& machine) {
     const pc::Mouse& mouse = machine.mouse();
     PointerLook look;
     look.visible = mouse.pointer_visible();
-    if (!look.visible) return look;
+    if (!look.visible)
+        return look;
     look.x = mouse.pixel_x();
     look.y = mouse.pixel_y();
     if (const pc::PointerShape* shape = mouse.custom_shape()) {
@@ -66,17 +67,19 @@ PointerLook pointer_look(pc::Machine& machine) {
 
 std::string current_folder() {
     char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) == nullptr) return ".";
+    if (getcwd(buffer, sizeof buffer) == nullptr)
+        return ".";
     return buffer;
 }
 
 std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
 class WindowHost : public pc::Host {
-public:
+  public:
     WindowHost(const std::string& title, std::unique_ptr<SdlWindow> window, std::FILE* trace_file);
     ~WindowHost() override;
 
@@ -86,7 +89,7 @@ public:
     void tone(std::uint32_t hz) override;
     void trace(std::string_view event) override;
 
-private:
+  private:
     static std::uint64_t clock_of(const void* self) {
         return static_cast<const WindowHost*>(self)->now_us();
     }
@@ -125,7 +128,7 @@ private:
 
     std::deque<SDL_Event> pending_;
     std::array<std::optional<ScanCode>, SDL_NUM_SCANCODES> held_{};
-    std::bitset<SDL_NUM_SCANCODES> swallowed_;     // host keys: their release is ours too
+    std::bitset<SDL_NUM_SCANCODES> swallowed_; // host keys: their release is ours too
     std::bitset<SDL_NUM_SCANCODES> made_this_poll_;
     std::array<bool, 2> button_down_{};
     std::array<bool, 2> pressed_this_poll_{};
@@ -138,7 +141,8 @@ WindowHost::WindowHost(const std::string& title, std::unique_ptr<SdlWindow> wind
       screenshot_stem_(lower(title)), trace_file_(trace_file) {}
 
 WindowHost::~WindowHost() {
-    if (trace_file_ != nullptr) std::fclose(trace_file_);
+    if (trace_file_ != nullptr)
+        std::fclose(trace_file_);
 }
 
 std::uint64_t WindowHost::now_us() const {
@@ -147,13 +151,16 @@ std::uint64_t WindowHost::now_us() const {
 }
 
 void WindowHost::trace(std::string_view event) {
-    if (trace_file_ == nullptr) return;
+    if (trace_file_ == nullptr)
+        return;
     std::fprintf(trace_file_, "%llu %.*s\n", static_cast<unsigned long long>(now_us() / 1000),
                  static_cast<int>(event.size()), event.data());
     std::fflush(trace_file_);
 }
 
-void WindowHost::tone(std::uint32_t hz) { audio_.tone(hz, now_us()); }
+void WindowHost::tone(std::uint32_t hz) {
+    audio_.tone(hz, now_us());
+}
 
 // ---- presenting --------------------------------------------------------------
 
@@ -161,9 +168,11 @@ bool WindowHost::present_if_due(pc::Machine& machine) {
     std::uint64_t generation = machine.display().generation();
     PointerLook pointer = pointer_look(machine);
     window_->set_cursor_over_picture_hidden(pointer.visible);
-    if (presented_ && generation == shown_generation_ && pointer == shown_pointer_) return false;
+    if (presented_ && generation == shown_generation_ && pointer == shown_pointer_)
+        return false;
     std::uint64_t now = now_us();
-    if (now < next_present_us_) return true;
+    if (now < next_present_us_)
+        return true;
     pc::compose_frame(machine, frame_);
     window_->present(frame_.width, frame_.height, frame_.rgb);
     presented_ = true;
@@ -195,7 +204,8 @@ void WindowHost::delay_us(std::uint64_t us) {
     }
     for (;;) {
         std::uint64_t now = now_us();
-        if (now >= target) return;
+        if (now >= target)
+            return;
         std::uint64_t remaining = target - now;
         if (remaining > 1000) {
             // Sleep short of the target and finish by yielding: a sleep
@@ -225,7 +235,8 @@ void WindowHost::poll(pc::Machine& machine, bool found_input) {
         empty_polls_ = 0;
         return;
     }
-    if (++empty_polls_ < idle_after_polls) return;
+    if (++empty_polls_ < idle_after_polls)
+        return;
     audio_.idle(now_us());
     wait_for_event_or_frame(frame_waiting);
     deliver_input(machine);
@@ -233,13 +244,15 @@ void WindowHost::poll(pc::Machine& machine, bool found_input) {
 }
 
 void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
-    if (!pending_.empty()) return;
+    if (!pending_.empty())
+        return;
     std::uint64_t now = now_us();
     // A waiting program still has its clocks to watch (typematic repeat, its
     // own timeouts), so it gets a turn at least once a frame; a changed
     // frame is shown as soon as its refresh comes.
     std::uint64_t until = now + window_->refresh_us();
-    if (frame_waiting) until = std::clamp(next_present_us_, now + 1000, until);
+    if (frame_waiting)
+        until = std::clamp(next_present_us_, now + 1000, until);
     int timeout_ms = static_cast<int>((until - now + 999) / 1000);
     SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
@@ -249,18 +262,21 @@ void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
 // program sees every tap even when it polls rarely.
 bool WindowHost::deliver_input(pc::Machine& machine) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) pending_.push_back(event);
+    while (SDL_PollEvent(&event))
+        pending_.push_back(event);
     made_this_poll_.reset();
     pressed_this_poll_ = {};
     bool delivered = false;
     while (!pending_.empty()) {
         const SDL_Event& next = pending_.front();
-        if (next.type == SDL_KEYUP && made_this_poll_.test(next.key.keysym.scancode)) break;
+        if (next.type == SDL_KEYUP && made_this_poll_.test(next.key.keysym.scancode))
+            break;
         if (next.type == SDL_MOUSEBUTTONUP) {
             int button = next.button.button == SDL_BUTTON_LEFT    ? 0
                          : next.button.button == SDL_BUTTON_RIGHT ? 1
                                                                   : -1;
-            if (button >= 0 && pressed_this_poll_[button]) break;
+            if (button >= 0 && pressed_this_poll_[button])
+                break;
         }
         SDL_Event current = next;
         pending_.pop_front();
@@ -286,12 +302,15 @@ bool WindowHost::deliver(pc::Machine& machine, const SDL_Event& event) {
         int button = event.button.button == SDL_BUTTON_LEFT    ? 0
                      : event.button.button == SDL_BUTTON_RIGHT ? 1
                                                                : -1;
-        if (button < 0) return false;
+        if (button < 0)
+            return false;
         deliver_motion(machine, event.button.x, event.button.y);
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (down == button_down_[button]) return false;
+        if (down == button_down_[button])
+            return false;
         button_down_[button] = down;
-        if (down) pressed_this_poll_[button] = true;
+        if (down)
+            pressed_this_poll_[button] = true;
         machine.mouse_button(button, down);
         return true;
     }
@@ -320,15 +339,18 @@ bool WindowHost::host_key(const SDL_KeyboardEvent& key) {
 
 bool WindowHost::deliver_key_down(pc::Machine& machine, const SDL_KeyboardEvent& key) {
     // The emulated keyboard repeats held keys itself, at the PC's rate.
-    if (key.repeat != 0) return false;
+    if (key.repeat != 0)
+        return false;
     SDL_Scancode code = key.keysym.scancode;
-    if (code < 0 || code >= SDL_NUM_SCANCODES || held_[code]) return false;
+    if (code < 0 || code >= SDL_NUM_SCANCODES || held_[code])
+        return false;
     if (host_key(key)) {
         swallowed_.set(code);
         return false;
     }
     std::optional<ScanCode> scan = scan_code_for(key.keysym);
-    if (!scan) return false;
+    if (!scan)
+        return false;
     held_[code] = scan;
     made_this_poll_.set(code);
     machine.key_make(scan->code, scan->extended);
@@ -337,7 +359,8 @@ bool WindowHost::deliver_key_down(pc::Machine& machine, const SDL_KeyboardEvent&
 
 void WindowHost::deliver_key_up(pc::Machine& machine, const SDL_KeyboardEvent& key) {
     SDL_Scancode code = key.keysym.scancode;
-    if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+    if (code < 0 || code >= SDL_NUM_SCANCODES)
+        return;
     if (swallowed_.test(code)) {
         swallowed_.reset(code);
         return;
@@ -351,9 +374,11 @@ void WindowHost::deliver_key_up(pc::Machine& machine, const SDL_KeyboardEvent& k
 
 void WindowHost::deliver_motion(pc::Machine& machine, int wx, int wy) {
     window_->cursor_moved(wx, wy);
-    if (window_->frame_size().w <= 0) return;
+    if (window_->frame_size().w <= 0)
+        return;
     FramePoint point = window_->to_frame(wx, wy);
-    if (point.x == last_point_.x && point.y == last_point_.y) return;
+    if (point.x == last_point_.x && point.y == last_point_.y)
+        return;
     last_point_ = point;
     machine.mouse_move(point.x, point.y);
 }
@@ -380,24 +405,28 @@ void WindowHost::deliver_window_event(pc::Machine& machine, const SDL_WindowEven
 
 void WindowHost::release_everything(pc::Machine& machine) {
     for (std::optional<ScanCode>& scan : held_) {
-        if (!scan) continue;
+        if (!scan)
+            continue;
         machine.key_break(scan->code, scan->extended);
         scan.reset();
     }
     swallowed_.reset();
     for (int button = 0; button < 2; ++button) {
-        if (!button_down_[button]) continue;
+        if (!button_down_[button])
+            continue;
         button_down_[button] = false;
         machine.mouse_button(button, false);
     }
 }
 
 void WindowHost::screenshot() {
-    if (machine_ == nullptr) return;
+    if (machine_ == nullptr)
+        return;
     pc::compose_frame(*machine_, frame_);
     std::string path = save_screenshot(screenshot_folder_, screenshot_stem_, frame_.width,
                                        frame_.height, frame_.rgb);
-    if (path.empty()) std::fprintf(stderr, "screenshot not saved in %s\n", screenshot_folder_.c_str());
+    if (path.empty())
+        std::fprintf(stderr, "screenshot not saved in %s\n", screenshot_folder_.c_str());
 }
 
 } // namespace
@@ -420,7 +449,8 @@ std::unique_ptr<pc::Host> make_window_host(const HostOptions& options, const std
     settings.aspect = options.aspect;
     std::unique_ptr<SdlWindow> window = SdlWindow::open(settings, error);
     if (!window) {
-        if (trace_file != nullptr) std::fclose(trace_file);
+        if (trace_file != nullptr)
+            std::fclose(trace_file);
         return nullptr;
     }
     return std::make_unique<WindowHost>(title, std::move(window), trace_file);

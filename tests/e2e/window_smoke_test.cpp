@@ -40,10 +40,12 @@ Picture read_png(const fs::path& path) {
     Picture picture;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
     image.format = PNG_FORMAT_RGB;
     picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture{};
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
+        return Picture{};
     picture.w = static_cast<int>(image.width);
     picture.h = static_cast<int>(image.height);
     return picture;
@@ -55,8 +57,10 @@ bool on_path(const std::string& program) {
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos)
+            end = dirs.size();
+        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
         start = end + 1;
     }
     return false;
@@ -68,18 +72,24 @@ bool on_path(const std::string& program) {
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const fs::path& cwd, int out_fd = -1, int keep_fd = -1, bool quiet = false) {
     pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+    if (pid != 0)
+        return pid;
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+        _exit(127);
     int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, 0);
     dup2(out_fd >= 0 ? out_fd : null_fd, 1);
-    if (quiet) dup2(null_fd, 2);
+    if (quiet)
+        dup2(null_fd, 2);
     for (int fd = 3; fd < 256; ++fd) {
-        if (fd != keep_fd) close(fd);
+        if (fd != keep_fd)
+            close(fd);
     }
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    for (const std::string& e : env)
+        putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
@@ -91,7 +101,8 @@ int wait_for(pid_t pid, std::chrono::milliseconds timeout) {
     for (;;) {
         int status = 0;
         pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -105,7 +116,8 @@ int wait_for(pid_t pid, std::chrono::milliseconds timeout) {
 std::string output_of(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return "";
+    if (pipe(pipe_fds) != 0)
+        return "";
     pid_t pid = spawn(argv, env, {}, pipe_fds[1]);
     close(pipe_fds[1]);
     std::string text;
@@ -113,16 +125,19 @@ std::string output_of(const std::vector<std::string>& argv, const std::vector<st
     ssize_t n;
     // A command that hangs is killed by wait_for; its pipe then closes.
     std::thread reaper([&] { wait_for(pid, timeout); });
-    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, n);
     close(pipe_fds[0]);
     reaper.join();
     return text;
 }
 
 std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
-    if (at + 4 > bytes.size()) return 0;
+    if (at + 4 > bytes.size())
+        return 0;
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (int i = 0; i < 4; ++i)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
     return v;
 }
 
@@ -131,17 +146,20 @@ std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
 Picture read_xwd(const std::string& dump) {
     Picture picture;
     auto field = [&](int index) { return big_endian(dump, 4 * static_cast<std::size_t>(index)); };
-    std::uint32_t header_size = field(0), width = field(4), height = field(5), byte_order = field(7),
-                  bits_per_pixel = field(11), bytes_per_line = field(12), colours = field(19);
-    if (bits_per_pixel != 32 || width == 0 || height == 0) return picture;
+    std::uint32_t header_size = field(0), width = field(4), height = field(5),
+                  byte_order = field(7), bits_per_pixel = field(11), bytes_per_line = field(12),
+                  colours = field(19);
+    if (bits_per_pixel != 32 || width == 0 || height == 0)
+        return picture;
     std::size_t data = header_size + 12 * static_cast<std::size_t>(colours);
-    if (data + static_cast<std::size_t>(bytes_per_line) * height > dump.size()) return picture;
+    if (data + static_cast<std::size_t>(bytes_per_line) * height > dump.size())
+        return picture;
     picture.w = static_cast<int>(width);
     picture.h = static_cast<int>(height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p =
-                reinterpret_cast<const unsigned char*>(dump.data()) + data + y * bytes_per_line + 4 * x;
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(dump.data()) + data +
+                                     y * bytes_per_line + 4 * x;
             std::uint32_t v = byte_order == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
                                               : (p[3] | p[2] << 8 | p[1] << 16 | p[0] << 24);
             picture.rgb.push_back(static_cast<unsigned char>(v >> 16));
@@ -160,11 +178,13 @@ std::uint32_t pixel(const Picture& p, int x, int y) {
 // How many frame pixels the window shows at the centre of their area, when
 // the frame fills `area` (x, y, w, h) of the window.
 double share_shown(const Picture& window, const Picture& frame, int ax, int ay, int aw, int ah) {
-    if (window.w < ax + aw || window.h < ay + ah || frame.w == 0) return 0;
+    if (window.w < ax + aw || window.h < ay + ah || frame.w == 0)
+        return 0;
     int same = 0;
     for (int y = 0; y < frame.h; ++y) {
         for (int x = 0; x < frame.w; ++x) {
-            int wx = ax + (2 * x + 1) * aw / (2 * frame.w), wy = ay + (2 * y + 1) * ah / (2 * frame.h);
+            int wx = ax + (2 * x + 1) * aw / (2 * frame.w),
+                wy = ay + (2 * y + 1) * ah / (2 * frame.h);
             same += pixel(window, wx, wy) == pixel(frame, x, y);
         }
     }
@@ -175,18 +195,21 @@ bool black_outside(const Picture& window, int ax, int ay, int aw, int ah) {
     for (int y = 0; y < window.h; ++y) {
         for (int x = 0; x < window.w; ++x) {
             bool inside = x >= ax && x < ax + aw && y >= ay && y < ay + ah;
-            if (!inside && pixel(window, x, y) != 0) return false;
+            if (!inside && pixel(window, x, y) != 0)
+                return false;
         }
     }
     return true;
 }
 
 class WindowSmoke : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        if (!on_path("Xvfb") || !on_path("xdotool")) return;
+        if (!on_path("Xvfb") || !on_path("xdotool"))
+            return;
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0)
+            return;
         // -displayfd: the server picks a free display and tells us which.
         xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
                        "-nolisten", "tcp", "-noreset"},
@@ -194,9 +217,11 @@ protected:
         close(fds[1]);
         std::string number;
         char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
+        if (!number.empty())
+            display_ = ":" + number;
     }
     static void TearDownTestSuite() {
         if (xvfb_ > 0) {
@@ -206,7 +231,8 @@ protected:
     }
 
     void SetUp() override {
-        if (display_.empty()) GTEST_SKIP() << "Xvfb or xdotool missing";
+        if (display_.empty())
+            GTEST_SKIP() << "Xvfb or xdotool missing";
         folder_ = temp_.path();
         fs::create_directories(folder_ / "window");
         fs::create_directories(folder_ / "headless");
@@ -232,11 +258,12 @@ protected:
         std::vector<std::string> argv = {(build_dir / executable).string()};
         argv.insert(argv.end(), options.begin(), options.end());
         program_ = spawn(argv, env_, folder_ / "window");
-        std::string id = output_of({"xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^" + title + "$"},
-                                   env_, std::chrono::seconds(20));
+        std::string id =
+            output_of({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"},
+                      env_, std::chrono::seconds(20));
         id = id.substr(0, id.find('\n'));
-        if (!id.empty()) xdo({"windowfocus", "--sync", id});
+        if (!id.empty())
+            xdo({"windowfocus", "--sync", id});
         return id;
     }
 
@@ -244,8 +271,8 @@ protected:
     Picture headless_shot(const std::string& executable, const std::vector<std::string>& options,
                           const std::string& script) {
         fs::path script_file = folder_ / "headless" / "script.txt";
-        std::ofstream(script_file) << script << "shot " << (folder_ / "headless" / "shot.png").string()
-                                   << "\n";
+        std::ofstream(script_file)
+            << script << "shot " << (folder_ / "headless" / "shot.png").string() << "\n";
         std::vector<std::string> args = {"--headless", "--script", script_file.string()};
         args.insert(args.end(), options.begin(), options.end());
         e2e::run(e2e::binary(executable), args, (folder_ / "headless").string(), 60);
@@ -265,7 +292,8 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // written whole
             last = read_png(shot);
-            if (last == expected) return true;
+            if (last == expected)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         return false;
@@ -282,19 +310,20 @@ protected:
 
     // The window's contents once `good` holds for them (a few seconds at
     // most: the window may not have drawn the latest frame yet).
-    template <typename Check>
-    Picture window_contents(const std::string& id, Check good) {
+    template <typename Check> Picture window_contents(const std::string& id, Check good) {
         Picture window;
         for (int attempt = 0; attempt < 30; ++attempt) {
             window = read_xwd(output_of({"xwd", "-silent", "-id", id}, env_));
-            if (good(window)) break;
+            if (good(window))
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return window;
     }
 
     // A window position over frame pixel (x, y).
-    std::pair<int, int> window_point(const std::string& id, int x, int y, int frame_w, int frame_h) {
+    std::pair<int, int> window_point(const std::string& id, int x, int y, int frame_w,
+                                     int frame_h) {
         std::string geometry = xdo({"getwindowgeometry", "--shell", id});
         int w = 0, h = 0;
         std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &w);
@@ -314,7 +343,8 @@ protected:
 } // namespace
 
 TEST_F(WindowSmoke, PlayerShowsItsScreensAndTakesKeysAndTheMouse) {
-    if (!fs::exists(build_dir / "tessellon")) GTEST_SKIP() << "tessellon not built";
+    if (!fs::exists(build_dir / "tessellon"))
+        GTEST_SKIP() << "tessellon not built";
     const std::vector<std::string> options = {"--time", "12:00:00.00", "--scale", "2"};
     std::string id = start("tessellon", "Tessellon", options);
     ASSERT_FALSE(id.empty()) << "no window titled Tessellon";
@@ -346,7 +376,8 @@ TEST_F(WindowSmoke, PlayerShowsItsScreensAndTakesKeysAndTheMouse) {
 }
 
 TEST_F(WindowSmoke, MakerShowsItsScreensAndTakesKeys) {
-    if (!fs::exists(build_dir / "tessforge")) GTEST_SKIP() << "tessforge not built";
+    if (!fs::exists(build_dir / "tessforge"))
+        GTEST_SKIP() << "tessforge not built";
     const std::vector<std::string> options = {"--scale", "2", "--no-aspect", "--mouse", "none"};
     std::string id = start("tessforge", "Tessforge", options);
     ASSERT_FALSE(id.empty()) << "no window titled Tessforge";
@@ -384,7 +415,8 @@ TEST_F(WindowSmoke, MakerShowsItsScreensAndTakesKeys) {
 TEST_F(WindowSmoke, TextScreenIsShownAndItsKeyWaitWorks) {
     // On a monochrome display the player can only report, in text mode, and
     // wait for a key before it ends.
-    if (!fs::exists(build_dir / "tessellon")) GTEST_SKIP() << "tessellon not built";
+    if (!fs::exists(build_dir / "tessellon"))
+        GTEST_SKIP() << "tessellon not built";
     const std::vector<std::string> options = {"--adapter", "mono"};
     std::string id = start("tessellon", "Tessellon", options);
     ASSERT_FALSE(id.empty());

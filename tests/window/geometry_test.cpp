@@ -15,8 +15,8 @@ TEST(WindowGeometry, BaseAreaIsFourByThreeUnlessSquarePixels) {
         bool aspect;
         Size area;
     } cases[] = {
-        {{320, 200}, true, {320, 240}}, {{640, 200}, true, {640, 480}},
-        {{640, 350}, true, {640, 480}}, {{720, 348}, true, {720, 540}},
+        {{320, 200}, true, {320, 240}},  {{640, 200}, true, {640, 480}},
+        {{640, 350}, true, {640, 480}},  {{720, 348}, true, {720, 540}},
         {{320, 200}, false, {320, 200}}, {{640, 200}, false, {640, 200}},
     };
     for (const Case& c : cases) {
@@ -25,10 +25,10 @@ TEST(WindowGeometry, BaseAreaIsFourByThreeUnlessSquarePixels) {
 }
 
 TEST(WindowGeometry, FitScaleIsTheLargestWholeScaleThatFits) {
-    EXPECT_EQ(fit_scale({320, 240}, {1856, 1016}), 4);  // 1920x1080 less the margin
-    EXPECT_EQ(fit_scale({320, 240}, {1279, 960}), 3);   // width decides
-    EXPECT_EQ(fit_scale({320, 240}, {2000, 719}), 2);   // height decides
-    EXPECT_EQ(fit_scale({720, 540}, {640, 480}), 1);    // never below 1
+    EXPECT_EQ(fit_scale({320, 240}, {1856, 1016}), 4); // 1920x1080 less the margin
+    EXPECT_EQ(fit_scale({320, 240}, {1279, 960}), 3);  // width decides
+    EXPECT_EQ(fit_scale({320, 240}, {2000, 719}), 2);  // height decides
+    EXPECT_EQ(fit_scale({720, 540}, {640, 480}), 1);   // never below 1
     EXPECT_EQ(fit_scale({0, 0}, {640, 480}), 1);
 }
 
@@ -63,14 +63,11 @@ TEST(WindowGeometry, WindowPositionsMapToFramePixels) {
         int wx, wy, x, y;
         bool inside;
     } cases[] = {
-        {120, 0, 0, 0, true},
-        {122, 3, 0, 0, true},       // still the first pixel
-        {123, 4, 1, 1, true},       // the next one on both axes
-        {1079, 719, 319, 199, true},
-        {1080, 720, 319, 199, false}, // just past the picture: clamped
-        {119, 360, 0, 100, false},    // in the left bar
-        {-5, -5, 0, 0, false},
-        {600, 360, 160, 100, true},
+        {120, 0, 0, 0, true},        {122, 3, 0, 0, true},         // still the first pixel
+        {123, 4, 1, 1, true},                                      // the next one on both axes
+        {1079, 719, 319, 199, true}, {1080, 720, 319, 199, false}, // just past the picture: clamped
+        {119, 360, 0, 100, false},                                 // in the left bar
+        {-5, -5, 0, 0, false},       {600, 360, 160, 100, true},
     };
     for (const Case& c : cases) {
         host::FramePoint p = window_to_frame(c.wx, c.wy, area, frame);
@@ -85,6 +82,8 @@ TEST(WindowGeometry, EveryFramePixelIsReachable) {
     Rect area{0, 0, 320, 240};
     Size frame{320, 200};
     std::vector<bool> hit(200);
-    for (int wy = 0; wy < area.h; ++wy) hit[window_to_frame(0, wy, area, frame).y] = true;
-    for (int y = 0; y < 200; ++y) EXPECT_TRUE(hit[y]) << y;
+    for (int wy = 0; wy < area.h; ++wy)
+        hit[window_to_frame(0, wy, area, frame).y] = true;
+    for (int y = 0; y < 200; ++y)
+        EXPECT_TRUE(hit[y]) << y;
 }

@@ -22,10 +22,12 @@ Picture read_png(const std::string& path) {
     Picture picture;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+        return picture;
     picture.w = static_cast<int>(image.width);
     picture.h = static_cast<int>(image.height);
     for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
@@ -36,11 +38,12 @@ Picture read_png(const std::string& path) {
 }
 
 class Screenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("tess_window_shot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("tess_window_shot_" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

@@ -21,14 +21,16 @@ std::vector<std::int16_t> render(ToneGenerator& g, std::size_t n) {
 int sign_changes(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
     int changes = 0;
     for (std::size_t i = from + 1; i < to; ++i) {
-        if ((s[i] > 0) != (s[i - 1] > 0) && s[i] != 0 && s[i - 1] != 0) ++changes;
+        if ((s[i] > 0) != (s[i - 1] > 0) && s[i] != 0 && s[i - 1] != 0)
+            ++changes;
     }
     return changes;
 }
 
 std::size_t first_sound(const std::vector<std::int16_t>& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != 0) return i;
+        if (s[i] != 0)
+            return i;
     }
     return s.size();
 }
@@ -49,25 +51,28 @@ TEST(ToneGenerator, SquareWaveAtTheToneFrequency) {
 
 TEST(ToneGenerator, TonesStartAndStopAtTheirSamples) {
     ToneGenerator g(rate, amplitude);
-    g.schedule(1000, 480);   // at 10 ms
+    g.schedule(1000, 480);     // at 10 ms
     g.schedule(0, 480 + 4800); // 100 ms later
     std::vector<std::int16_t> s = render(g, 9600);
     EXPECT_EQ(first_sound(s), 480u);
     // Sounding throughout, fading within a millisecond after the stop.
     int ramp = rate / 1000;
-    for (std::size_t i = 480 + ramp; i < 480 + 4800; ++i) ASSERT_EQ(std::abs(s[i]), amplitude) << i;
-    for (std::size_t i = 480 + 4800 + ramp; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << i;
+    for (std::size_t i = 480 + ramp; i < 480 + 4800; ++i)
+        ASSERT_EQ(std::abs(s[i]), amplitude) << i;
+    for (std::size_t i = 480 + 4800 + ramp; i < s.size(); ++i)
+        ASSERT_EQ(s[i], 0) << i;
     EXPECT_EQ(g.position(), 9600u);
 }
 
 TEST(ToneGenerator, ChangesInThePastTakeEffectAtOnce) {
     ToneGenerator g(rate, amplitude);
     render(g, 1000);
-    g.schedule(2000, 10);   // already played: starts with the next sample
+    g.schedule(2000, 10); // already played: starts with the next sample
     g.schedule(0, 1050);
     std::vector<std::int16_t> s = render(g, 200);
     EXPECT_NE(s[0], 0);
-    for (std::size_t i = 50 + rate / 1000; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << i;
+    for (std::size_t i = 50 + rate / 1000; i < s.size(); ++i)
+        ASSERT_EQ(s[i], 0) << i;
 }
 
 TEST(ToneGenerator, ChangesNeverOvertakeEachOther) {
@@ -81,7 +86,7 @@ TEST(ToneGenerator, ChangesNeverOvertakeEachOther) {
 
 TEST(ToneGenerator, StartsAndStopsRampSoTheyDoNotClick) {
     ToneGenerator g(rate, amplitude);
-    g.schedule(200, 0);    // a long first half-cycle: any jump would be the start's
+    g.schedule(200, 0); // a long first half-cycle: any jump would be the start's
     g.schedule(0, 1200);
     std::vector<std::int16_t> s = render(g, 2400);
     EXPECT_LE(std::abs(s[0]), amplitude / 10);
@@ -89,7 +94,8 @@ TEST(ToneGenerator, StartsAndStopsRampSoTheyDoNotClick) {
     // the ramp's step.
     int step = amplitude / (rate / 1000) + 1;
     for (std::size_t i = 1; i < s.size(); ++i) {
-        if ((s[i] > 0) != (s[i - 1] > 0) && s[i] != 0 && s[i - 1] != 0) continue;
+        if ((s[i] > 0) != (s[i - 1] > 0) && s[i] != 0 && s[i - 1] != 0)
+            continue;
         ASSERT_LE(std::abs(s[i] - s[i - 1]), step) << i;
     }
 }
@@ -100,7 +106,8 @@ TEST(ToneGenerator, FrequencyChangesKeepThePhase) {
     g.schedule(1000, 0);
     g.schedule(1500, 4800);
     std::vector<std::int16_t> s = render(g, 9600);
-    for (std::size_t i = 100; i < s.size(); ++i) ASSERT_EQ(std::abs(s[i]), amplitude) << i;
+    for (std::size_t i = 100; i < s.size(); ++i)
+        ASSERT_EQ(std::abs(s[i]), amplitude) << i;
     EXPECT_NEAR(sign_changes(s, 0, 4800) + sign_changes(s, 4799, 9600), 200 + 300, 2);
 }
 

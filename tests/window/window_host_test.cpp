@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class WindowHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
