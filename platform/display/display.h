@@ -84,7 +84,7 @@ public:
 
     // Text screen: teletype output of one line (scrolls at the bottom).
     void text_write_line(const std::string& line);
-    std::string text_row(int row) const; // 80 characters
+    std::string text_row(int row) const; // 80 characters; blanks in a graphics mode
 
     // What the monitor shows now: one colour number a pixel (before the
     // palette), and 0xRRGGBB a pixel (after it).  Text mode is drawn as
