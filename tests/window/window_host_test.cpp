@@ -253,3 +253,28 @@ TEST(WindowHostTrace, TraceLinesGoToTheFileAndABadPathIsRefused) {
     EXPECT_FALSE(host::make_window_host(options, "Tessforge", error));
     EXPECT_EQ(error, "cannot create the trace file " + options.trace);
 }
+
+TEST_F(WindowHostTest, DesktopCursorHidesOverThePictureWhileTheProgramsPointerShows) {
+    ASSERT_TRUE(machine_->display().set_bios_mode(4));
+    poll();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+    motion(w / 2, h / 2);
+    poll();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE); // the driver starts hidden
+    pc::mouse_reset();
+    pc::mouse_show();
+    poll();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    SDL_PushEvent(&leave);
+    poll();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE); // off the window: the desktop's own
+    motion(w / 2, h / 2);
+    poll();
+    pc::mouse_hide();
+    poll();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
