@@ -57,9 +57,9 @@ std::vector<int> first16(const std::array<std::uint8_t, 160>& a)
 // The result box's two lines start where their texts, centred, would.
 void expect_result(const e2e::Pgm& screen, int first_chars, int second_chars, const char* what)
 {
-    EXPECT_TRUE(text_starts(screen, 88, centred_left(first_chars), 50, 270)) << what;
-    EXPECT_TRUE(text_starts(screen, 97, centred_left(second_chars), 50, 270)) << what;
-    EXPECT_TRUE(text_starts(screen, 106, centred_left(24), 50, 270)) << what;
+    EXPECT_TRUE(text_starts(screen, 88, centred_left(first_chars))) << what;
+    EXPECT_TRUE(text_starts(screen, 97, centred_left(second_chars))) << what;
+    EXPECT_TRUE(text_starts(screen, 106, centred_left(24))) << what;
 }
 
 // Plays swaps that put every piece home, cell by cell; the script and the
@@ -240,8 +240,8 @@ TEST_F(PlayerGame, IffThatCannotBeShownThenAGoodPicture)
     const auto r = p.run(script);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const e2e::Pgm failed = p.screen("failed.pgm");
-    EXPECT_TRUE(text_starts(failed, 88, centred_left(13), 50, 270)) << "Couldn't load";
-    EXPECT_TRUE(text_starts(failed, 97, centred_left(14), 50, 270)) << "chosen picture";
+    EXPECT_TRUE(text_starts(failed, 88, centred_left(13))) << "Couldn't load";
+    EXPECT_TRUE(text_starts(failed, 97, centred_left(14))) << "chosen picture";
     EXPECT_EQ(colours_in(failed, 0, 0, 319, 70), (std::set<int>{0})) << "on a cleared screen";
     EXPECT_EQ(pieces_shown(p.screen("view.pgm")),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));

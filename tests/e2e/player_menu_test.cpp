@@ -123,8 +123,8 @@ TEST(PlayerMenu, HoverMovesTheHighlightAndAClickAnywhereRunsIt)
     EXPECT_EQ(b.at(1, 101), 3) << "frame, white";
     EXPECT_EQ(b.at(2, 102), 2) << "frame, magenta";
     EXPECT_EQ(b.at(3, 103), 1) << "frame, cyan";
-    EXPECT_TRUE(text_starts(b, 110, centred_left(33), 4, 315)) << "No picture file has been selected";
-    EXPECT_TRUE(text_starts(b, 120, centred_left(24), 4, 315)) << "Press any button or key.";
+    EXPECT_TRUE(text_starts(b, 110, centred_left(33))) << "No picture file has been selected";
+    EXPECT_TRUE(text_starts(b, 120, centred_left(24))) << "Press any button or key.";
     const e2e::Pgm k = p.screen("back.pgm");
     EXPECT_TRUE(text_starts(k, 190, centred_left(23))) << "back to the M hint";
 }

@@ -153,11 +153,12 @@ inline int text_left(const e2e::Pgm& p, int y, int x1 = 0, int x2 = -1)
 // Where a centred text of n characters starts on a 320-pixel screen.
 constexpr int centred_left(int characters) { return 160 - characters * 8 / 2; }
 
-// A line of text starts at `left` (its first glyph may leave a column or two blank).
-inline ::testing::AssertionResult text_starts(const e2e::Pgm& p, int y, int left, int x1 = 0,
-                                              int x2 = -1)
+// A line of text starts at `left` (its first glyph may leave a column or
+// two blank); looked for from 6 pixels before, so a frame further out
+// does not count.
+inline ::testing::AssertionResult text_starts(const e2e::Pgm& p, int y, int left)
 {
-    const int found = text_left(p, y, x1, x2);
+    const int found = text_left(p, y, left - 6, left + 40);
     if (found >= left && found <= left + 2)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "text at y " << y << " starts at " << found
