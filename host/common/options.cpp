@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 namespace host {
 namespace {
@@ -89,6 +90,9 @@ bool parse_drive(const std::string& text, pc::DriveMount& mount, std::string& er
         error = "--drive " + std::string(1, mount.letter) + ": no such folder: " + mount.host_dir;
         return false;
     }
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(mount.host_dir, ignored);
+    if (!absolute.empty()) mount.host_dir = absolute.lexically_normal().string();
     return true;
 }
 

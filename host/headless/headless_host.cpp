@@ -62,6 +62,14 @@ void HeadlessHost::stop(int code, const std::string& reason) { throw RunStopped{
 
 void HeadlessHost::poll(pc::Machine& machine, bool found_input) {
     note_activity();
+    // A keyboard handler that polls from inside the interrupt a command
+    // raised gets no further commands until that command is done.
+    if (in_poll_) return;
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(in_poll_);
     ++polls_;
     if (found_input) {
         empty_polls_ = 0;

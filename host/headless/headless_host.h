@@ -90,6 +90,7 @@ private:
     std::uint64_t wait_until_us_ = 0;
     int empty_polls_ = 0;
     std::uint64_t polls_ = 0;
+    bool in_poll_ = false;
 
     // A tap or click whose second half is still owed.
     std::optional<KeyChord> pending_tap_;
