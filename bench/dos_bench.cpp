@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace dos = pc::dos;
 
 class QuietHost : public pc::Host {
-public:
+  public:
     void poll(pc::Machine&, bool) override {}
     std::uint64_t now_us() const override { return 0; }
     void delay_us(std::uint64_t) override {}
@@ -30,7 +30,7 @@ public:
 
 // A scratch folder mounted as C:, removed when the benchmark ends.
 class Drive {
-public:
+  public:
     Drive() {
         char pattern[] = "/tmp/tess-dos-bench-XXXXXX";
         folder_ = mkdtemp(pattern);
@@ -50,7 +50,7 @@ public:
         dos::bind(dos_.get());
     }
 
-private:
+  private:
     fs::path folder_;
     QuietHost host_;
     std::unique_ptr<pc::Dos> dos_;
@@ -81,8 +81,12 @@ void list_folder(benchmark::State& state, bool long_names) {
     dos::set_disk_transfer_area(nullptr);
 }
 
-void BM_ListTenThousandFiles(benchmark::State& state) { list_folder(state, false); }
-void BM_ListTenThousandLongNames(benchmark::State& state) { list_folder(state, true); }
+void BM_ListTenThousandFiles(benchmark::State& state) {
+    list_folder(state, false);
+}
+void BM_ListTenThousandLongNames(benchmark::State& state) {
+    list_folder(state, true);
+}
 
 void BM_OpenReadClosePicture(benchmark::State& state) {
     Drive drive;

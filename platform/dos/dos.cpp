@@ -98,17 +98,25 @@ Dos::~Dos() = default;
 
 namespace dos {
 
-void bind(Dos* dos) { bound_dos = dos; }
+void bind(Dos* dos) {
+    bound_dos = dos;
+}
 
 namespace {
 
-Dos::State& kernel() { return bound_dos ? bound_dos->state() : machine().dos().state(); }
+Dos::State& kernel() {
+    return bound_dos ? bound_dos->state() : machine().dos().state();
+}
 
 } // namespace
 
-Dos::State& current_kernel() { return kernel(); }
+Dos::State& current_kernel() {
+    return kernel();
+}
 
-int get_current_drive() { return kernel().current_drive; }
+int get_current_drive() {
+    return kernel().current_drive;
+}
 
 int select_drive(int drive) {
     Dos::State& state = kernel();

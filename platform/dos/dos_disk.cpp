@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 
@@ -17,7 +18,7 @@ namespace {
 struct Geometry {
     std::uint8_t sectors_per_cluster;
     std::uint16_t root_entries;
-    std::uint16_t total_sectors;   // 0: the 32-bit count applies
+    std::uint16_t total_sectors; // 0: the 32-bit count applies
     std::uint8_t media;
     std::uint16_t sectors_per_fat;
     std::uint16_t sectors_per_track;
@@ -41,11 +42,16 @@ void put32(std::uint8_t* at, std::uint32_t value) {
     put16(at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+// A blank-padded text field, without a terminating zero.
+void put_text(std::uint8_t* at, std::string_view text) {
+    std::copy(text.begin(), text.end(), at);
+}
+
 void boot_sector(int drive, const Geometry& g, std::uint8_t* sector) {
     std::memset(sector, 0, 512);
     const std::uint8_t jump[3] = {0xEB, 0x3C, 0x90};
     std::memcpy(sector, jump, 3);
-    std::memcpy(sector + 3, "TESSDOS ", 8);
+    put_text(sector + 3, "TESSDOS ");
     put16(sector + 11, 512);
     sector[13] = g.sectors_per_cluster;
     put16(sector + 14, 1); // reserved sectors
@@ -61,8 +67,8 @@ void boot_sector(int drive, const Geometry& g, std::uint8_t* sector) {
     sector[36] = g.bios_unit;
     sector[38] = 0x29; // extended boot record follows
     put32(sector + 39, 0x7E550000u + static_cast<std::uint32_t>(drive));
-    std::memcpy(sector + 43, "NO NAME    ", 11);
-    std::memcpy(sector + 54, g.file_system, 8);
+    put_text(sector + 43, "NO NAME    ");
+    put_text(sector + 54, g.file_system);
     const std::uint8_t no_system[3] = {0xCD, 0x18, 0xF4}; // boot: "no system", halt
     std::memcpy(sector + 62, no_system, 3);
     sector[510] = 0x55;
@@ -87,8 +93,8 @@ bool critical_error(Dos::State& state, int drive, DeviceError code, bool writing
     return false;
 }
 
-bool host_failure(Dos::State& state, int drive, int host_errno, bool writing,
-                  std::uint16_t& error, int& retries, std::uint16_t not_found) {
+bool host_failure(Dos::State& state, int drive, int host_errno, bool writing, std::uint16_t& error,
+                  int& retries, std::uint16_t not_found) {
     switch (host_errno) {
     case ENOENT:
     case ENOTDIR:

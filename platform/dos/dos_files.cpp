@@ -42,7 +42,9 @@ int open_plain_file(Dos::State& state, const Target& target, int flags, struct s
     return fd;
 }
 
-bool read_only_file(const struct stat& info) { return !(info.st_mode & S_IWUSR); }
+bool read_only_file(const struct stat& info) {
+    return !(info.st_mode & S_IWUSR);
+}
 
 std::uint16_t take_handle(Dos::State& state, int slot, int drive, OpenMode mode, int fd,
                           bool host_read_only) {
@@ -123,8 +125,7 @@ bool create_file(std::string_view path, std::uint16_t& handle, std::uint16_t& er
     }
 }
 
-bool open_file(std::string_view path, OpenMode mode, std::uint16_t& handle,
-               std::uint16_t& error) {
+bool open_file(std::string_view path, OpenMode mode, std::uint16_t& handle, std::uint16_t& error) {
     Dos::State& state = current_kernel();
     if (mode != OpenMode::read && mode != OpenMode::write && mode != OpenMode::read_write) {
         error = invalid_access_code;
@@ -218,8 +219,8 @@ bool read_file(std::uint16_t handle, void* buffer, std::uint16_t count, std::uin
     return true;
 }
 
-bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count,
-                std::uint16_t& done, std::uint16_t& error) {
+bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count, std::uint16_t& done,
+                std::uint16_t& error) {
     Dos::State& state = current_kernel();
     FileHandle* file = open_handle(state, handle);
     done = 0;
@@ -244,8 +245,8 @@ bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count,
             written = position >= 0 && host::truncate(file->fd.get(), position) == 0;
         } else {
             std::size_t moved = done;
-            written = write_all(file->fd.get(), static_cast<const std::uint8_t*>(buffer), count,
-                                moved);
+            written =
+                write_all(file->fd.get(), static_cast<const std::uint8_t*>(buffer), count, moved);
             done = static_cast<std::uint16_t>(moved);
         }
         if (written)
@@ -313,8 +314,8 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents,
     }
     const std::string final_name = target.entry ? target.entry->host_name : target.name;
     struct stat hidden;
-    if (!target.entry && fstatat(target.folder.fd.get(), final_name.c_str(), &hidden,
-                                 AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!target.entry &&
+        fstatat(target.folder.fd.get(), final_name.c_str(), &hidden, AT_SYMLINK_NOFOLLOW) == 0) {
         error = access_denied; // something the drive does not show: never replaced
         return false;
     }

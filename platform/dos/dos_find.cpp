@@ -55,8 +55,7 @@ bool describe(Dos::State& state, const Folder& folder, const DirEntry& entry,
         UniqueFd target(open_entry(state, folder, entry, O_PATH));
         if (!target.valid() || fstat(target.get(), &info) != 0)
             return false;
-    } else if (fstatat(folder.fd.get(), entry.host_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
-               0) {
+    } else if (fstatat(folder.fd.get(), entry.host_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     if (!entry.directory && !(info.st_mode & S_IWUSR))
@@ -76,7 +75,8 @@ void fill_record(FindRecord& record, const Found& found, std::uint32_t next) {
     record.date = found.date;
     record.size = found.size;
     std::memset(record.name, 0, sizeof record.name);
-    std::memcpy(record.name, found.name.data(), std::min(found.name.size(), sizeof record.name - 1));
+    std::memcpy(record.name, found.name.data(),
+                std::min(found.name.size(), sizeof record.name - 1));
     put32(record.reserved + next_entry_at, next);
 }
 

@@ -14,7 +14,9 @@ constexpr std::array<std::string_view, 13> device_names = {
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$",
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // A character DOS takes in a name, after upper-casing.  Bytes of 0x80 and up
 // are refused: they would reach the host as bytes of no known encoding.

@@ -18,10 +18,10 @@ namespace pc {
 namespace dos {
 
 constexpr int drive_count = 26;
-constexpr int handle_count = 20;       // FILES=20
-constexpr int first_file_handle = 5;   // 0-4: the standard devices
+constexpr int handle_count = 20;                 // FILES=20
+constexpr int first_file_handle = 5;             // 0-4: the standard devices
 constexpr std::size_t max_directory_length = 63; // what AH=47h can return
-constexpr int max_retries = 8;         // "retry" answers taken before failing anyway
+constexpr int max_retries = 8;                   // "retry" answers taken before failing anyway
 
 struct Drive {
     bool mounted = false;
@@ -136,8 +136,8 @@ bool critical_error(Dos::State& state, int drive, DeviceError code, bool writing
                     std::uint16_t& error, int& retries);
 // Maps a host errno to a DOS error; device faults go through critical_error.
 // Returns true when the request should be tried again.
-bool host_failure(Dos::State& state, int drive, int host_errno, bool writing,
-                  std::uint16_t& error, int& retries, std::uint16_t not_found = file_not_found);
+bool host_failure(Dos::State& state, int drive, int host_errno, bool writing, std::uint16_t& error,
+                  int& retries, std::uint16_t not_found = file_not_found);
 
 // ---- times and dates --------------------------------------------------------
 void dos_time_and_date(std::int64_t seconds, std::uint16_t& time, std::uint16_t& date);

@@ -6,7 +6,7 @@ namespace dos_test {
 namespace {
 
 class DosDisks : public DosTest {
-protected:
+  protected:
     DosDisks() {
         pc::MachineConfig config;
         config.drives = {{'A', (base_ / "a").string(), false},

@@ -37,7 +37,7 @@ inline std::string read_host(const fs::path& path) {
 }
 
 class DosTest : public ::testing::Test {
-protected:
+  protected:
     DosTest() {
         char pattern[] = "/tmp/tess-dos-XXXXXX";
         base_ = mkdtemp(pattern);

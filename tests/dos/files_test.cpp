@@ -18,7 +18,7 @@ dos::CriticalAction record_critical(const dos::CriticalError& fault) {
 }
 
 class DosFiles : public DosTest {
-protected:
+  protected:
     DosFiles() {
         critical_calls.clear();
         critical_answer = dos::CriticalAction::fail;
@@ -238,8 +238,10 @@ TEST_F(DosFiles, HostFaultsMapToDosErrors) {
         bool critical;
     };
     const Case cases[] = {
-        {EACCES, dos::access_denied, false}, {EMFILE, dos::too_many_open_files, false},
-        {EROFS, dos::write_protected, true}, {EIO, dos::read_fault, true},
+        {EACCES, dos::access_denied, false},
+        {EMFILE, dos::too_many_open_files, false},
+        {EROFS, dos::write_protected, true},
+        {EIO, dos::read_fault, true},
     };
     for (const Case& c : cases) {
         critical_calls.clear();

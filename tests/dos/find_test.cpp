@@ -13,7 +13,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 class DosFind : public DosTest {
-protected:
+  protected:
     DosFind() {
         write_host(c_ / "party.nam", std::string(16, 'p'));
         write_host(c_ / "AB.NAM", "ab");
@@ -46,8 +46,8 @@ TEST_F(DosFind, AttributeMasksChooseWhatIsReported) {
     EXPECT_EQ(listing("*.*", dos::attr_hidden),
               (Names{"A.NAM", "AB.NAM", "HIDDEN~1.DAB", "LOCKED.DAB", "PARTY.NAM", "README"}));
     EXPECT_EQ(listing("*.*", dos::attr_hidden | dos::attr_directory),
-              (Names{"A.NAM", "AB.NAM", "GIT~1", "HIDDEN~1.DAB", "LOCKED.DAB", "PARTY.NAM",
-                     "PICS", "README"}));
+              (Names{"A.NAM", "AB.NAM", "GIT~1", "HIDDEN~1.DAB", "LOCKED.DAB", "PARTY.NAM", "PICS",
+                     "README"}));
     // Only the volume label answers a label search, and there is none.
     std::uint16_t error = 0;
     EXPECT_FALSE(dos::find_first("*.*", dos::attr_volume, error));
@@ -76,8 +76,8 @@ TEST_F(DosFind, PatternsMatchAsDosMatchesThem) {
         std::uint16_t error;
     };
     const Case failures[] = {
-        {"*.XYZ", dos::no_more_files}, {"NOPE\\*.*", dos::path_not_found},
-        {"Q:*.*", dos::invalid_drive}, {"A|B", dos::file_not_found},
+        {"*.XYZ", dos::no_more_files},  {"NOPE\\*.*", dos::path_not_found},
+        {"Q:*.*", dos::invalid_drive},  {"A|B", dos::file_not_found},
         {"PICS\\", dos::no_more_files}, {"..\\*.*", dos::path_not_found},
     };
     for (const Case& c : failures) {

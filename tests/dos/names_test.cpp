@@ -102,13 +102,26 @@ TEST(DosNames, WildcardsFollowEightDotThreeMatching) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.*", "PARTY.DAB", true},    {"*.*", "README", true},     {"*.*", "..", true},
-        {"*", "README", true},         {"*", "PARTY.DAB", false},   {"*.", "README", true},
-        {"*.", "A.B", false},          {"*.NAM", "PARTY.NAM", true}, {"*.nam", "PARTY.NAM", true},
-        {"*.NAM", "PARTY.PNM", false}, {"*.NAM", ".", false},       {"A?.NAM", "A.NAM", true},
-        {"A?.NAM", "AB.NAM", true},    {"A?.NAM", "ABC.NAM", false}, {"P*Y.DAB", "PIZZA.DAB", true},
-        {"*.D?B", "X.DAB", true},      {"*.D?B", "X.DB", false},     {"*.D?B", "X.DAX", false},
-        {"PARTYTIME.DAB", "PARTYTIM.DAB", true},                    {"PARTY.DAB", "PARTY.DA", false},
+        {"*.*", "PARTY.DAB", true},
+        {"*.*", "README", true},
+        {"*.*", "..", true},
+        {"*", "README", true},
+        {"*", "PARTY.DAB", false},
+        {"*.", "README", true},
+        {"*.", "A.B", false},
+        {"*.NAM", "PARTY.NAM", true},
+        {"*.nam", "PARTY.NAM", true},
+        {"*.NAM", "PARTY.PNM", false},
+        {"*.NAM", ".", false},
+        {"A?.NAM", "A.NAM", true},
+        {"A?.NAM", "AB.NAM", true},
+        {"A?.NAM", "ABC.NAM", false},
+        {"P*Y.DAB", "PIZZA.DAB", true},
+        {"*.D?B", "X.DAB", true},
+        {"*.D?B", "X.DB", false},
+        {"*.D?B", "X.DAX", false},
+        {"PARTYTIME.DAB", "PARTYTIM.DAB", true},
+        {"PARTY.DAB", "PARTY.DA", false},
     };
     for (const Case& c : cases) {
         pc::dos::SearchTemplate wildcard;

@@ -7,7 +7,7 @@ namespace dos_test {
 namespace {
 
 class DosPaths : public DosTest {
-protected:
+  protected:
     DosPaths() {
         write_host(c_ / "readme.txt", "readme");
         write_host(c_ / "Holiday Photo.pic", "holiday");
@@ -34,8 +34,9 @@ protected:
     std::string cwd(int drive = 0) {
         std::string directory;
         std::uint16_t error = 0;
-        return dos::get_current_directory(drive, directory, error) ? directory
-                                                                   : "error " + std::to_string(error);
+        return dos::get_current_directory(drive, directory, error)
+                   ? directory
+                   : "error " + std::to_string(error);
     }
 
     bool cd(const std::string& path, std::uint16_t& error) {
@@ -191,9 +192,9 @@ TEST_F(DosPaths, MakeDirectoryFollowsDosRules) {
         std::uint16_t error;
     };
     const Case cases[] = {
-        {"NEW", dos::access_denied},       {"readme.txt", dos::access_denied},
-        {"CON", dos::access_denied},       {"A|B", dos::path_not_found},
-        {"..\\X", dos::path_not_found},    {"NOPE\\X", dos::path_not_found},
+        {"NEW", dos::access_denied},         {"readme.txt", dos::access_denied},
+        {"CON", dos::access_denied},         {"A|B", dos::path_not_found},
+        {"..\\X", dos::path_not_found},      {"NOPE\\X", dos::path_not_found},
         {"OUTLINK\\X", dos::path_not_found}, {"out.lnk", dos::access_denied},
     };
     for (const Case& c : cases) {

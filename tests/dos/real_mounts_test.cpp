@@ -60,7 +60,8 @@ TEST(DosRealMounts, FullAndReadOnlyFileSystemsGoThroughTheCriticalPath) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
             mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=32k") != 0 ||
             mount(tiny.c_str(), frozen.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             mount(nullptr, frozen.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)

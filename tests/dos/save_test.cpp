@@ -18,7 +18,7 @@ dos::CriticalAction count_critical(const dos::CriticalError&) {
 }
 
 class DosSave : public DosTest {
-protected:
+  protected:
     DosSave() {
         critical_count = 0;
         write_host(c_ / "party.dab", "the old picture, longer than the new one");
@@ -99,8 +99,8 @@ TEST_F(DosSave, RefusesWhatDosWouldRefuse) {
         std::uint16_t error;
     };
     const Case cases[] = {
-        {"LOCKED.DAB", dos::access_denied}, {"PICS", dos::access_denied},
-        {"CON.DAB", dos::access_denied},    {"A?.DAB", dos::path_not_found},
+        {"LOCKED.DAB", dos::access_denied},   {"PICS", dos::access_denied},
+        {"CON.DAB", dos::access_denied},      {"A?.DAB", dos::path_not_found},
         {"NOPE\\A.DAB", dos::path_not_found}, {"..\\A.DAB", dos::path_not_found},
         {"Q:\\A.DAB", dos::invalid_drive},
     };
