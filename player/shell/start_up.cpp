@@ -23,15 +23,6 @@ void graphics_error()
     pc::bios_wait_key();
 }
 
-void register_drivers()
-{
-    const bgi::BuiltinDriver drivers[] = {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att,
-                                          bgi::BuiltinDriver::egavga, bgi::BuiltinDriver::herc};
-    for (bgi::BuiltinDriver driver : drivers)
-        if (bgi::registerbgidriver(driver) < 0)
-            pc::text_write_line("ERROR");
-}
-
 // A driver is present when the int 33h vector is set and does not point at
 // a bare IRET.
 bool mouse_driver_present()
@@ -41,6 +32,15 @@ bool mouse_driver_present()
 }
 
 } // namespace
+
+void register_drivers()
+{
+    const bgi::BuiltinDriver drivers[] = {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att,
+                                          bgi::BuiltinDriver::egavga, bgi::BuiltinDriver::herc};
+    for (bgi::BuiltinDriver driver : drivers)
+        if (bgi::registerbgidriver(driver) < 0)
+            pc::text_write_line("ERROR");
+}
 
 int standard_driver()
 {

@@ -23,6 +23,7 @@ Result enter(const std::string& script)
     Result result;
     const int code = pc.run([&] {
         reset_globals();
+        register_drivers();
         open_standard_display_mode();
         result.name = enter_file_name();
     });
