@@ -16,42 +16,65 @@
 namespace picture {
 namespace {
 
-// A file behind a DOS handle.  The first failing request keeps its error
-// number and makes every later read come back empty, so the walk ends.
+// A file behind a DOS handle, read through a window of its own so that the
+// row reader's small refills do not each cost a DOS request.  The first
+// failing request keeps its error number and makes every later read come
+// back empty, so the walk ends.
 class DosFileSource : public ilbm::ByteSource {
 public:
-    explicit DosFileSource(std::uint16_t handle) : handle_(handle) {}
+    explicit DosFileSource(std::uint16_t handle) : handle_(handle), window_(window_size) {}
 
     std::size_t read(std::uint64_t position, std::uint8_t* buffer, std::size_t count) override {
-        if (error_ != 0 || position > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return 0; // DOS cannot seek that far: there is nothing there
-        }
-        if (position != position_) {
-            std::uint32_t at = 0;
-            if (!pc::dos::seek_file(handle_, static_cast<std::int32_t>(position),
-                                    pc::dos::SeekOrigin::start, at, error_)) {
-                return 0;
-            }
-            position_ = position;
-        }
         std::size_t got = 0;
         while (got < count) {
-            const auto ask = static_cast<std::uint16_t>(std::min<std::size_t>(count - got, 0x8000));
-            std::uint16_t done = 0;
-            if (!pc::dos::read_file(handle_, buffer + got, ask, done, error_)) break;
-            if (done == 0) break;
-            got += done;
+            const std::uint64_t at = position + got;
+            if (at < window_start_ || at >= window_start_ + window_filled_) {
+                if (!fill_window(at)) break;
+            }
+            const std::size_t offset = static_cast<std::size_t>(at - window_start_);
+            const std::size_t n = std::min(count - got, window_filled_ - offset);
+            std::memcpy(buffer + got, window_.data() + offset, n);
+            got += n;
         }
-        position_ += got;
         return got;
     }
 
     std::uint16_t error() const { return error_; }
 
 private:
+    static constexpr std::size_t window_size = 0x8000;
+
+    // False when nothing is there: the end of the file, a position DOS
+    // cannot seek to, or a failed request.
+    bool fill_window(std::uint64_t position) {
+        window_start_ = position;
+        window_filled_ = 0;
+        if (error_ != 0 || position > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return false;
+        }
+        if (position != file_position_) {
+            std::uint32_t at = 0;
+            if (!pc::dos::seek_file(handle_, static_cast<std::int32_t>(position),
+                                    pc::dos::SeekOrigin::start, at, error_)) {
+                return false;
+            }
+        }
+        std::uint16_t done = 0;
+        if (!pc::dos::read_file(handle_, window_.data(), static_cast<std::uint16_t>(window_size),
+                                done, error_)) {
+            done = 0;
+        }
+        window_filled_ = done;
+        file_position_ = position + done;
+        return done > 0;
+    }
+
     std::uint16_t handle_;
     std::uint16_t error_ = 0;
-    std::uint64_t position_ = 0;
+    std::vector<std::uint8_t> window_;
+    std::uint64_t window_start_ = 0;
+    std::size_t window_filled_ = 0;
+    std::uint64_t file_position_ = 0;
 };
 
 enum class Layout { cga4, mcga2, att2, planar, hercules };
@@ -122,6 +145,9 @@ void compose_planar_row(const RowPlanes& p, int index, std::uint8_t out[80]) {
     }
 }
 
+// Draws picture rows into the screen memory of the mode just opened.  Opening
+// a mode clears its memory, so bytes of colour 0 need no writing on the
+// planes, where every byte costs a request through the map mask.
 class Drawer {
 public:
     Drawer(Layout layout, int max_colour, const BitmapHeader& header, std::size_t plane_bytes)
@@ -182,7 +208,9 @@ private:
         std::uint8_t out[80];
         compose_planar_row(rows_, 0, out);
         const auto base = static_cast<std::uint16_t>(80 * r);
-        for (int i = 0; i < 80; ++i) pc::poke(0xA000, static_cast<std::uint16_t>(base + i), out[i]);
+        for (int i = 0; i < 80; ++i) {
+            if (out[i] != 0) pc::poke(0xA000, static_cast<std::uint16_t>(base + i), out[i]);
+        }
     }
 
     void draw_att2(int r) {
@@ -201,7 +229,9 @@ private:
             compose_planar_row(rows_, i, out);
             pc::outp(0x3C4, 2);
             pc::outp(0x3C5, mask);
-            for (int x = 0; x < 80; ++x) pc::poke(0xA000, static_cast<std::uint16_t>(base + x), out[x]);
+            for (int x = 0; x < 80; ++x) {
+                if (out[x] != 0) pc::poke(0xA000, static_cast<std::uint16_t>(base + x), out[x]);
+            }
         }
         pc::outp(0x3C4, 2);
         pc::outp(0x3C5, 0x0F);

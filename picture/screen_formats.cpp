@@ -35,35 +35,69 @@ ScreenPalette effective_palette(std::span<const std::uint8_t> image,
 namespace {
 
 // Where the unpacker writes next: the display-order walk over the 16000 line
-// bytes.  Runs are written a line piece at a time, so a long run costs one
-// fill per line it touches.
-struct LineWriter {
-    std::span<std::uint8_t> target;
-    int line = 0;
-    int column = 0;
+// bytes.  A line goes straight into the target; a line that does not fit in
+// a short target is built in a scratch line and copied as far as it fits.
+class LineWriter {
+public:
+    explicit LineWriter(std::span<std::uint8_t> target) : target_(target) { start_line(); }
+    ~LineWriter() { finish_line(); }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
 
-    bool done() const { return line >= screen_lines; }
+    bool done() const { return line_ >= screen_lines; }
+
+    void put(std::uint8_t value) {
+        *at_++ = value;
+        if (at_ == line_end_) next_line();
+    }
 
     void fill(std::uint8_t value, std::size_t count) {
-        while (count > 0 && !done()) {
-            const std::size_t piece =
-                std::min<std::size_t>(count, static_cast<std::size_t>(line_bytes - column));
-            const std::size_t at = line_offset(line) + static_cast<std::size_t>(column);
-            if (at < target.size()) {
-                std::memset(target.data() + at, value, std::min(piece, target.size() - at));
+        while (!done()) {
+            const auto room = static_cast<std::size_t>(line_end_ - at_);
+            if (count < room) {
+                std::memset(at_, value, count);
+                at_ += count;
+                return;
             }
-            count -= piece;
-            column += static_cast<int>(piece);
-            if (column == line_bytes) {
-                column = 0;
-                ++line;
-            }
+            std::memset(at_, value, room);
+            count -= room;
+            next_line();
         }
     }
 
     std::size_t written() const {
-        return static_cast<std::size_t>(line) * line_bytes + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(line_) * line_bytes +
+               static_cast<std::size_t>(line_bytes - (line_end_ - at_));
     }
+
+private:
+    void next_line() {
+        finish_line();
+        ++line_;
+        start_line();
+    }
+
+    void start_line() {
+        line_at_ = line_offset(line_);
+        std::uint8_t* start = scratch_;
+        if (!done() && line_at_ + line_bytes <= target_.size()) start = target_.data() + line_at_;
+        at_ = start;
+        line_end_ = start + line_bytes;
+    }
+
+    void finish_line() {
+        const std::uint8_t* start = line_end_ - line_bytes;
+        if (start != scratch_ || done() || line_at_ >= target_.size()) return;
+        const auto n = std::min(static_cast<std::size_t>(at_ - start), target_.size() - line_at_);
+        std::memcpy(target_.data() + line_at_, scratch_, n);
+    }
+
+    std::span<std::uint8_t> target_;
+    int line_ = 0;
+    std::size_t line_at_ = 0;
+    std::uint8_t* at_ = nullptr;
+    std::uint8_t* line_end_ = nullptr;
+    std::uint8_t scratch_[line_bytes] = {};
 };
 
 } // namespace
@@ -89,7 +123,7 @@ std::size_t unpack_screen(std::span<const std::uint8_t> source, std::span<std::u
                 out.fill(source[at + 3], n);
                 at += 4;
             } else {
-                out.fill(b, 1);
+                out.put(b);
                 at += 1;
             }
         }
