@@ -36,9 +36,11 @@ void quit_command() {
     restore_window_area();
     if (value != 0) return;
 
-    std::uint16_t error = 0;
-    pc::dos::change_directory(start_path, error);
-    pc::dos::select_drive(start_path[0] - 'A');
+    if (start_path[0] >= 'A' && start_path[0] <= 'Z') {
+        std::uint16_t error = 0;
+        pc::dos::change_directory(start_path, error);
+        pc::dos::select_drive(start_path[0] - 'A');
+    }
     hide_pointer();
     leave_graphics_mode();
     pc::dos::set_critical_error_handler(nullptr);
