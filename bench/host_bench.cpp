@@ -21,12 +21,15 @@ void BM_TenThousandKeyPresses(benchmark::State& state) {
         pc.run([&keys] {
             for (;;) {
                 pc::KeyPress key;
-                if (!pc::bios_read_key(key)) continue;
-                if (key.character == 'q') return;
+                if (!pc::bios_read_key(key))
+                    continue;
+                if (key.character == 'q')
+                    return;
                 ++keys;
             }
         });
-        if (keys != 10000) state.SkipWithError("keys went missing");
+        if (keys != 10000)
+            state.SkipWithError("keys went missing");
         benchmark::DoNotOptimize(keys);
     }
     state.SetLabel("goal < 1 s");
@@ -53,12 +56,14 @@ void BM_ProbeExecutableHeadlessRun(benchmark::State& state) {
     for (auto _ : state) {
         const pid_t child = fork();
         if (child == 0) {
-            execl(probe.c_str(), probe.c_str(), "--headless", "--time", "12:00:00.00", static_cast<char*>(nullptr));
+            execl(probe.c_str(), probe.c_str(), "--headless", "--time", "12:00:00.00",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
         waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) state.SkipWithError("tess_probe did not end with 3");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 3)
+            state.SkipWithError("tess_probe did not end with 3");
     }
     state.SetLabel("goal < 20 ms to the first poll");
 }

@@ -12,9 +12,8 @@ namespace {
 // arrow outlined in the brightest colour, hot spot at its tip.
 // 'W' = brightest colour, 'B' = black, '.' = the screen shows through.
 constexpr std::array<const char*, 16> default_arrow = {
-    "W",        "WW",       "WBW",      "WBBW",     "WBBBW",    "WBBBBW",
-    "WBBBBBW",  "WBBBBBBW", "WBBBWWWW", "WBWBBW",   "WW.WBBW",  "W..WBBW",
-    "....WBBW", "....WBBW", ".....WW",  "",
+    "W",        "WW",     "WBW",     "WBBW",    "WBBBW",    "WBBBBW",   "WBBBBBW", "WBBBBBBW",
+    "WBBBWWWW", "WBWBBW", "WW.WBBW", "W..WBBW", "....WBBW", "....WBBW", ".....WW", "",
 };
 
 // The default arrow as masks for a mode with `bits` bits a pointer pixel.
@@ -26,10 +25,12 @@ PointerShape default_shape(int bits) {
         std::uint16_t screen = 0xFFFF, cursor = 0;
         const char* art = default_arrow[static_cast<std::size_t>(row)];
         for (int i = 0; i < pixels && art[i] != '\0'; ++i) {
-            if (art[i] == '.') continue;
+            if (art[i] == '.')
+                continue;
             const int shift = 16 - bits * (i + 1);
             screen = static_cast<std::uint16_t>(screen & ~(ones << shift));
-            if (art[i] == 'W') cursor = static_cast<std::uint16_t>(cursor | (ones << shift));
+            if (art[i] == 'W')
+                cursor = static_cast<std::uint16_t>(cursor | (ones << shift));
         }
         shape.masks[static_cast<std::size_t>(row)] = screen;
         shape.masks[static_cast<std::size_t>(row) + 16] = cursor;
@@ -38,9 +39,12 @@ PointerShape default_shape(int bits) {
 }
 
 void set_pixel(Machine& machine, Frame& frame, int x, int y, int colour) {
-    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
-    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
-    if (frame.colours[at] == colour) return;
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return;
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                           static_cast<std::size_t>(x);
+    if (frame.colours[at] == colour)
+        return;
     frame.colours[at] = static_cast<std::uint8_t>(colour);
     frame.rgb[at] = machine.display().rgb_of(colour);
 }
@@ -50,8 +54,11 @@ void draw_text_pointer(Machine& machine, Frame& frame, int x, int y) {
     const int left = x - x % 8, top = y - y % 8;
     for (int row = top; row < top + 8; ++row)
         for (int col = left; col < left + 8; ++col) {
-            if (col >= frame.width || row >= frame.height) continue;
-            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(col);
+            if (col >= frame.width || row >= frame.height)
+                continue;
+            const std::size_t at =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) +
+                static_cast<std::size_t>(col);
             set_pixel(machine, frame, col, row, frame.colours[at] ^ 7);
         }
 }
@@ -60,7 +67,8 @@ void draw_text_pointer(Machine& machine, Frame& frame, int x, int y) {
 // pixel.  In the four-colour CGA mode a bit pair is one pixel (shapes 8 wide)
 // and the hot spot's x is on the driver's 640-unit scale; elsewhere one bit
 // is one pixel and acts on every bit of its colour number.
-void draw_graphics_pointer(Machine& machine, Frame& frame, const PointerShape& shape, int x, int y) {
+void draw_graphics_pointer(Machine& machine, Frame& frame, const PointerShape& shape, int x,
+                           int y) {
     const Display& display = machine.display();
     const bool pairs = display.mode().layout == MemoryLayout::cga4;
     const int bits = pairs ? 2 : 1;
@@ -70,12 +78,14 @@ void draw_graphics_pointer(Machine& machine, Frame& frame, const PointerShape& s
     const int top = y - shape.hot_y;
     for (int row = 0; row < 16; ++row) {
         const int screen_y = top + row;
-        if (screen_y < 0 || screen_y >= frame.height) continue;
+        if (screen_y < 0 || screen_y >= frame.height)
+            continue;
         const std::uint16_t screen_mask = shape.masks[static_cast<std::size_t>(row)];
         const std::uint16_t cursor_mask = shape.masks[static_cast<std::size_t>(row) + 16];
         for (int i = 0; i < pixels; ++i) {
             const int screen_x = left + i;
-            if (screen_x < 0 || screen_x >= frame.width) continue;
+            if (screen_x < 0 || screen_x >= frame.width)
+                continue;
             const int shift = 16 - bits * (i + 1);
             int and_bits = (screen_mask >> shift) & ((1 << bits) - 1);
             int xor_bits = (cursor_mask >> shift) & ((1 << bits) - 1);
@@ -83,8 +93,11 @@ void draw_graphics_pointer(Machine& machine, Frame& frame, const PointerShape& s
                 and_bits = and_bits ? all_bits : 0;
                 xor_bits = xor_bits ? all_bits : 0;
             }
-            const std::size_t at = static_cast<std::size_t>(screen_y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(screen_x);
-            set_pixel(machine, frame, screen_x, screen_y, (frame.colours[at] & and_bits) ^ xor_bits);
+            const std::size_t at =
+                static_cast<std::size_t>(screen_y) * static_cast<std::size_t>(frame.width) +
+                static_cast<std::size_t>(screen_x);
+            set_pixel(machine, frame, screen_x, screen_y,
+                      (frame.colours[at] & and_bits) ^ xor_bits);
         }
     }
 }
@@ -97,10 +110,12 @@ void compose_frame(Machine& machine, Frame& frame) {
     display.render_rgb(frame.rgb);
     frame.width = display.text_mode() ? 640 : display.width();
     frame.height = frame.width > 0 ? static_cast<int>(frame.colours.size()) / frame.width : 0;
-    if (frame.rgb.size() != frame.colours.size()) frame.rgb.resize(frame.colours.size());
+    if (frame.rgb.size() != frame.colours.size())
+        frame.rgb.resize(frame.colours.size());
 
     const Mouse& mouse = machine.mouse();
-    if (!mouse.pointer_visible() || frame.width == 0) return;
+    if (!mouse.pointer_visible() || frame.width == 0)
+        return;
     if (display.text_mode()) {
         draw_text_pointer(machine, frame, mouse.pixel_x(), mouse.pixel_y());
         return;
@@ -108,7 +123,8 @@ void compose_frame(Machine& machine, Frame& frame) {
     const bool pairs = display.mode().layout == MemoryLayout::cga4;
     const PointerShape* shape = mouse.custom_shape();
     const PointerShape fallback = default_shape(pairs ? 2 : 1);
-    draw_graphics_pointer(machine, frame, shape ? *shape : fallback, mouse.pixel_x(), mouse.pixel_y());
+    draw_graphics_pointer(machine, frame, shape ? *shape : fallback, mouse.pixel_x(),
+                          mouse.pixel_y());
 }
 
 } // namespace pc

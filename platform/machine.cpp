@@ -18,9 +18,7 @@ Machine* installed = nullptr;
 } // namespace
 
 Machine::Machine(const MachineConfig& config, Host& host)
-    : config_(config),
-      host_(host),
-      display_(std::make_unique<Display>(config.adapter, host)),
+    : config_(config), host_(host), display_(std::make_unique<Display>(config.adapter, host)),
       keyboard_(std::make_unique<Keyboard>(host)),
       mouse_(std::make_unique<Mouse>(config.mouse, *display_)),
       speaker_(std::make_unique<Speaker>(host)),
@@ -28,7 +26,8 @@ Machine::Machine(const MachineConfig& config, Host& host)
       dos_(std::make_unique<Dos>(config, host)) {}
 
 Machine::~Machine() {
-    if (installed == this) installed = nullptr;
+    if (installed == this)
+        installed = nullptr;
 }
 
 // A keyboard handler that ran since the last poll counts as input found:
@@ -39,10 +38,18 @@ void Machine::poll(bool found_input) {
     keyboard_->tick();
 }
 
-void Machine::key_make(std::uint8_t scan, bool extended) { keyboard_->press(scan, extended); }
-void Machine::key_break(std::uint8_t scan, bool extended) { keyboard_->release(scan, extended); }
-void Machine::mouse_move(int x, int y) { mouse_->move_to(x, y); }
-void Machine::mouse_button(int button, bool down) { mouse_->set_button(button, down); }
+void Machine::key_make(std::uint8_t scan, bool extended) {
+    keyboard_->press(scan, extended);
+}
+void Machine::key_break(std::uint8_t scan, bool extended) {
+    keyboard_->release(scan, extended);
+}
+void Machine::mouse_move(int x, int y) {
+    mouse_->move_to(x, y);
+}
+void Machine::mouse_button(int button, bool down) {
+    mouse_->set_button(button, down);
+}
 
 Machine& machine() {
     if (installed == nullptr) {
@@ -52,9 +59,13 @@ Machine& machine() {
     return *installed;
 }
 
-void install_machine(Machine* machine) { installed = machine; }
+void install_machine(Machine* machine) {
+    installed = machine;
+}
 
 // DOS hands the program's exit code on as one byte.
-void terminate(int exit_code) { throw ProgramExit{exit_code & 0xFF}; }
+void terminate(int exit_code) {
+    throw ProgramExit{exit_code & 0xFF};
+}
 
 } // namespace pc

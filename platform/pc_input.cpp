@@ -7,7 +7,9 @@
 
 namespace pc {
 
-void idle_poll() { machine().poll(false); }
+void idle_poll() {
+    machine().poll(false);
+}
 
 bool bios_read_key(KeyPress& key) {
     Machine& m = machine();
@@ -19,7 +21,8 @@ bool bios_read_key(KeyPress& key) {
 KeyPress bios_wait_key() {
     Machine& m = machine();
     KeyPress key;
-    while (!m.keyboard().read(key)) m.poll(false);
+    while (!m.keyboard().read(key))
+        m.poll(false);
     m.poll(true);
     return key;
 }
@@ -34,16 +37,25 @@ bool dos_direct_console_input(std::uint8_t& character) {
 std::uint8_t dos_console_input_wait() {
     Machine& m = machine();
     std::uint8_t character = 0;
-    while (!m.keyboard().console_read(character)) m.poll(false);
+    while (!m.keyboard().console_read(character))
+        m.poll(false);
     m.poll(true);
     return character;
 }
 
-void dos_flush_type_ahead() { machine().keyboard().console_flush(); }
+void dos_flush_type_ahead() {
+    machine().keyboard().console_flush();
+}
 
-int mouse_reset(int* button_count) { return machine().mouse().reset(button_count); }
-void mouse_show() { machine().mouse().show(); }
-void mouse_hide() { machine().mouse().hide(); }
+int mouse_reset(int* button_count) {
+    return machine().mouse().reset(button_count);
+}
+void mouse_show() {
+    machine().mouse().show();
+}
+void mouse_hide() {
+    machine().mouse().hide();
+}
 
 void mouse_get_state(int& buttons, int& x, int& y) {
     Machine& m = machine();

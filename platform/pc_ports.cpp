@@ -24,7 +24,9 @@ bool is_display_port(std::uint16_t port) {
     }
 }
 
-bool is_speaker_port(std::uint16_t port) { return port == 0x42 || port == 0x43 || port == 0x61; }
+bool is_speaker_port(std::uint16_t port) {
+    return port == 0x42 || port == 0x43 || port == 0x61;
+}
 
 constexpr std::uint16_t keyboard_data = 0x60, interrupt_controller = 0x20;
 constexpr std::uint8_t open_bus = 0xFF;
@@ -37,7 +39,9 @@ constexpr std::uint16_t bios_segment = 0xF000, bios_vector_base = 0x1000;
 constexpr std::uint8_t iret_opcode = 0xCF, jump_opcode = 0xEB, sti_opcode = 0xFB;
 constexpr int mouse_vector = 0x33;
 
-bool same(FarPointer a, FarPointer b) { return a.segment == b.segment && a.offset == b.offset; }
+bool same(FarPointer a, FarPointer b) {
+    return a.segment == b.segment && a.offset == b.offset;
+}
 
 } // namespace
 
@@ -54,28 +58,38 @@ void outp(std::uint16_t port, std::uint8_t value) {
 
 std::uint8_t inp(std::uint16_t port) {
     Machine& m = machine();
-    if (is_display_port(port)) return m.display().port_in(port);
-    if (is_speaker_port(port)) return m.speaker().port_in(port);
-    if (port == keyboard_data) return m.keyboard().data_port();
-    if (port == interrupt_controller) return 0x00; // nothing else pending
+    if (is_display_port(port))
+        return m.display().port_in(port);
+    if (is_speaker_port(port))
+        return m.speaker().port_in(port);
+    if (port == keyboard_data)
+        return m.keyboard().data_port();
+    if (port == interrupt_controller)
+        return 0x00; // nothing else pending
     return open_bus;
 }
 
 FarPointer get_interrupt_vector(int number) {
     if (number == mouse_vector) {
         switch (machine().mouse().setup()) {
-        case MouseSetup::none: return FarPointer{};
-        case MouseSetup::iret: return iret_byte;
+        case MouseSetup::none:
+            return FarPointer{};
+        case MouseSetup::iret:
+            return iret_byte;
         case MouseSetup::present:
-        case MouseSetup::dead: return mouse_driver_entry;
+        case MouseSetup::dead:
+            return mouse_driver_entry;
         }
     }
-    return FarPointer{bios_segment, static_cast<std::uint16_t>(bios_vector_base + (number & 0xFF) * 16)};
+    return FarPointer{bios_segment,
+                      static_cast<std::uint16_t>(bios_vector_base + (number & 0xFF) * 16)};
 }
 
 std::uint8_t read_far_byte(FarPointer where) {
-    if (same(where, iret_byte)) return iret_opcode;
-    if (same(where, mouse_driver_entry)) return jump_opcode;
+    if (same(where, iret_byte))
+        return iret_opcode;
+    if (same(where, mouse_driver_entry))
+        return jump_opcode;
     if (where.segment == bios_segment && where.offset >= bios_vector_base &&
         where.offset < bios_vector_base + 256 * 16 && where.offset % 16 == 0)
         return sti_opcode;

@@ -5,9 +5,17 @@
 
 namespace pc {
 
-void sound(unsigned hz) { machine().speaker().sound(hz); }
-void nosound() { machine().speaker().nosound(); }
-void delay(unsigned ms) { machine().clock().delay_ms(ms); }
-TimeOfDay dos_get_time() { return machine().clock().time_of_day(); }
+void sound(unsigned hz) {
+    machine().speaker().sound(hz);
+}
+void nosound() {
+    machine().speaker().nosound();
+}
+void delay(unsigned ms) {
+    machine().clock().delay_ms(ms);
+}
+TimeOfDay dos_get_time() {
+    return machine().clock().time_of_day();
+}
 
 } // namespace pc

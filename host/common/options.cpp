@@ -49,26 +49,33 @@ bool is_directory(const std::string& path) {
 }
 
 bool parse_int(const std::string& text, int low, int high, int& value) {
-    if (text.empty() || text.size() > 9) return false;
+    if (text.empty() || text.size() > 9)
+        return false;
     int v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         v = v * 10 + (c - '0');
     }
-    if (v < low || v > high) return false;
+    if (v < low || v > high)
+        return false;
     value = v;
     return true;
 }
 
 // HH:MM:SS.hh, hundredths optional.
 bool parse_time(const std::string& text, pc::TimeOfDay& time) {
-    if (text.size() != 8 && text.size() != 11) return false;
-    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) return false;
+    if (text.size() != 8 && text.size() != 11)
+        return false;
+    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.'))
+        return false;
     pc::TimeOfDay t;
-    if (!parse_int(text.substr(0, 2), 0, 23, t.hour) || !parse_int(text.substr(3, 2), 0, 59, t.minute) ||
+    if (!parse_int(text.substr(0, 2), 0, 23, t.hour) ||
+        !parse_int(text.substr(3, 2), 0, 59, t.minute) ||
         !parse_int(text.substr(6, 2), 0, 59, t.second))
         return false;
-    if (text.size() == 11 && !parse_int(text.substr(9, 2), 0, 99, t.hundredths)) return false;
+    if (text.size() == 11 && !parse_int(text.substr(9, 2), 0, 99, t.hundredths))
+        return false;
     time = t;
     return true;
 }
@@ -82,7 +89,8 @@ bool parse_drive(const std::string& text, pc::DriveMount& mount, std::string& er
     mount.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     mount.host_dir = text.substr(2);
     mount.read_only = false;
-    if (mount.host_dir.size() > 3 && mount.host_dir.compare(mount.host_dir.size() - 3, 3, ":ro") == 0) {
+    if (mount.host_dir.size() > 3 &&
+        mount.host_dir.compare(mount.host_dir.size() - 3, 3, ":ro") == 0) {
         mount.read_only = true;
         mount.host_dir.resize(mount.host_dir.size() - 3);
     }
@@ -92,24 +100,29 @@ bool parse_drive(const std::string& text, pc::DriveMount& mount, std::string& er
     }
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(mount.host_dir, ignored);
-    if (!absolute.empty()) mount.host_dir = absolute.lexically_normal().string();
+    if (!absolute.empty())
+        mount.host_dir = absolute.lexically_normal().string();
     return true;
 }
 
 bool parse_dos_directory(const std::string& text) {
-    if (text.empty() || text.size() > max_dos_path) return false;
+    if (text.empty() || text.size() > max_dos_path)
+        return false;
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == '*' || c == '?' || c == '/' || c == '"' || c == '<' || c == '>' || c == '|')
+        if (u < 0x20 || c == '*' || c == '?' || c == '/' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
             return false;
     }
     const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return true;
-    return colon == 1 && std::isalpha(static_cast<unsigned char>(text[0])) && text.find(':', 2) == std::string::npos;
+    if (colon == std::string::npos)
+        return true;
+    return colon == 1 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+           text.find(':', 2) == std::string::npos;
 }
 
 class Parser {
-public:
+  public:
     Parser(int argc, char** argv, std::string& error) : argc_(argc), argv_(argv), error_(error) {}
 
     std::optional<HostOptions> run() {
@@ -124,63 +137,78 @@ public:
                 arg.resize(equals);
                 inline_value = true;
             }
-            if (!option(options, arg, value, inline_value)) return std::nullopt;
+            if (!option(options, arg, value, inline_value))
+                return std::nullopt;
         }
         return options;
     }
 
-private:
+  private:
     bool fail(const std::string& message) {
         error_ = message;
         return false;
     }
 
     bool take_value(const std::string& name, std::string& value, bool inline_value) {
-        if (inline_value) return true;
-        if (index_ + 1 >= argc_) return fail(name + " needs a value");
+        if (inline_value)
+            return true;
+        if (index_ + 1 >= argc_)
+            return fail(name + " needs a value");
         value = argv_[++index_];
         return true;
     }
 
     bool flag(const std::string& name, bool inline_value, bool& target) {
-        if (inline_value) return fail(name + " takes no value");
+        if (inline_value)
+            return fail(name + " takes no value");
         target = true;
         return true;
     }
 
     bool option(HostOptions& o, const std::string& name, std::string value, bool inline_value) {
-        if (name == "--help") return flag(name, inline_value, o.help);
-        if (name == "--version") return flag(name, inline_value, o.version);
-        if (name == "--fullscreen") return flag(name, inline_value, o.fullscreen);
-        if (name == "--headless") return flag(name, inline_value, o.headless);
+        if (name == "--help")
+            return flag(name, inline_value, o.help);
+        if (name == "--version")
+            return flag(name, inline_value, o.version);
+        if (name == "--fullscreen")
+            return flag(name, inline_value, o.fullscreen);
+        if (name == "--headless")
+            return flag(name, inline_value, o.headless);
         if (name == "--no-aspect") {
-            if (inline_value) return fail(name + " takes no value");
+            if (inline_value)
+                return fail(name + " takes no value");
             o.aspect = false;
             return true;
         }
-        const bool takes_value = name == "--adapter" || name == "--mouse" || name == "--drive" || name == "--cd" ||
-                                 name == "--scale" || name == "--script" || name == "--trace" || name == "--time";
+        const bool takes_value = name == "--adapter" || name == "--mouse" || name == "--drive" ||
+                                 name == "--cd" || name == "--scale" || name == "--script" ||
+                                 name == "--trace" || name == "--time";
         if (!takes_value) {
-            if (name.rfind("-", 0) == 0) return fail("unknown option " + name);
+            if (name.rfind("-", 0) == 0)
+                return fail("unknown option " + name);
             return fail("unexpected argument '" + name + "' (the programs take no arguments)");
         }
-        if (!take_value(name, value, inline_value)) return false;
+        if (!take_value(name, value, inline_value))
+            return false;
         return valued(o, name, value);
     }
 
     bool valued(HostOptions& o, const std::string& name, const std::string& value) {
         if (name == "--adapter") {
             for (const AdapterName& a : adapter_names) {
-                if (value != a.name) continue;
+                if (value != a.name)
+                    continue;
                 o.machine.adapter = a.kind;
                 return true;
             }
-            return fail("--adapter: unknown adapter '" + value +
-                        "' (cga, mcga, ega, ega64, egamono, vga, hercules, att, ibm8514, pc3270, mono)");
+            return fail(
+                "--adapter: unknown adapter '" + value +
+                "' (cga, mcga, ega, ega64, egamono, vga, hercules, att, ibm8514, pc3270, mono)");
         }
         if (name == "--mouse") {
             for (const MouseName& m : mouse_names) {
-                if (value != m.name) continue;
+                if (value != m.name)
+                    continue;
                 o.machine.mouse = m.setup;
                 return true;
             }
@@ -188,27 +216,33 @@ private:
         }
         if (name == "--drive") {
             pc::DriveMount mount;
-            if (!parse_drive(value, mount, error_)) return false;
+            if (!parse_drive(value, mount, error_))
+                return false;
             for (const pc::DriveMount& d : o.machine.drives)
-                if (d.letter == mount.letter) return fail("--drive " + std::string(1, mount.letter) + " given twice");
+                if (d.letter == mount.letter)
+                    return fail("--drive " + std::string(1, mount.letter) + " given twice");
             o.machine.drives.push_back(mount);
             return true;
         }
         if (name == "--cd") {
-            if (!parse_dos_directory(value)) return fail("--cd: not a DOS directory: '" + value + "'");
+            if (!parse_dos_directory(value))
+                return fail("--cd: not a DOS directory: '" + value + "'");
             o.machine.start_directory = value;
             return true;
         }
         if (name == "--scale") {
-            if (!parse_int(value, 1, max_scale, o.scale)) return fail("--scale wants a whole number from 1 to 16");
+            if (!parse_int(value, 1, max_scale, o.scale))
+                return fail("--scale wants a whole number from 1 to 16");
             return true;
         }
         if (name == "--time") {
-            if (!parse_time(value, o.machine.start_time)) return fail("--time wants HH:MM:SS.hh, not '" + value + "'");
+            if (!parse_time(value, o.machine.start_time))
+                return fail("--time wants HH:MM:SS.hh, not '" + value + "'");
             o.time_given = true;
             return true;
         }
-        if (value.empty()) return fail(name + " needs a file name");
+        if (value.empty())
+            return fail(name + " needs a file name");
         // A script or a trace only makes sense without a window.
         o.headless = true;
         (name == "--script" ? o.script : o.trace) = value;
@@ -237,7 +271,8 @@ std::optional<HostOptions> parse_options(int argc, char** argv, std::string& err
 }
 
 std::string usage_text(const std::string& program) {
-    return "Usage: " + program + " [OPTION]...\n"
+    return "Usage: " + program +
+           " [OPTION]...\n"
            "Runs the DOS program on an emulated PC, in a window or headless.\n"
            "\n"
            "The emulated PC:\n"

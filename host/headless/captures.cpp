@@ -31,13 +31,15 @@ bool finish(File file, const std::string& temporary, const std::string& path, st
 File open_temporary(const std::string& path, std::string& temporary, std::string& error) {
     temporary = path + ".tmp";
     File file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) error = "cannot write " + path;
+    if (!file)
+        error = "cannot write " + path;
     return file;
 }
 
 bool encode_png(std::FILE* file, const pc::Frame& frame) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -49,12 +51,15 @@ bool encode_png(std::FILE* file, const pc::Frame& frame) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            const std::uint32_t rgb = frame.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
+            const std::uint32_t rgb =
+                frame.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                          static_cast<std::size_t>(x)];
             row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(rgb >> 16);
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(rgb >> 8);
             row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(rgb);
@@ -67,8 +72,10 @@ bool encode_png(std::FILE* file, const pc::Frame& frame) {
 }
 
 bool frame_is_whole(const pc::Frame& frame, const std::string& path, std::string& error) {
-    const std::size_t pixels = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    if (frame.width > 0 && frame.height > 0 && frame.colours.size() == pixels && frame.rgb.size() == pixels)
+    const std::size_t pixels =
+        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    if (frame.width > 0 && frame.height > 0 && frame.colours.size() == pixels &&
+        frame.rgb.size() == pixels)
         return true;
     error = "cannot write " + path + ": the screen shows no picture";
     return false;
@@ -77,10 +84,12 @@ bool frame_is_whole(const pc::Frame& frame, const std::string& path, std::string
 } // namespace
 
 bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
-    if (!frame_is_whole(frame, path, error)) return false;
+    if (!frame_is_whole(frame, path, error))
+        return false;
     std::string temporary;
     File file = open_temporary(path, temporary, error);
-    if (!file) return false;
+    if (!file)
+        return false;
     if (!encode_png(file.get(), frame)) {
         file.reset();
         std::remove(temporary.c_str());
@@ -91,10 +100,12 @@ bool write_png(const std::string& path, const pc::Frame& frame, std::string& err
 }
 
 bool write_pgm(const std::string& path, const pc::Frame& frame, std::string& error) {
-    if (!frame_is_whole(frame, path, error)) return false;
+    if (!frame_is_whole(frame, path, error))
+        return false;
     std::string temporary;
     File file = open_temporary(path, temporary, error);
-    if (!file) return false;
+    if (!file)
+        return false;
     std::fprintf(file.get(), "P5\n%d %d\n255\n", frame.width, frame.height);
     std::fwrite(frame.colours.data(), 1, frame.colours.size(), file.get());
     return finish(std::move(file), temporary, path, error);
@@ -107,12 +118,14 @@ bool write_text_screen(const std::string& path, const pc::Display& display, std:
     }
     std::string temporary;
     File file = open_temporary(path, temporary, error);
-    if (!file) return false;
+    if (!file)
+        return false;
     for (int row = 0; row < 25; ++row) {
         std::string line = display.text_row(row);
         // Empty cells read as blanks.
         for (char& c : line)
-            if (c == '\0') c = ' ';
+            if (c == '\0')
+                c = ' ';
         line.erase(line.find_last_not_of(' ') + 1);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), file.get());

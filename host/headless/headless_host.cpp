@@ -28,7 +28,8 @@ HeadlessHost::~HeadlessHost() {
         watchdog_wake_.notify_all();
         watchdog_.join();
     }
-    if (trace_file_) std::fclose(trace_file_);
+    if (trace_file_)
+        std::fclose(trace_file_);
 }
 
 bool HeadlessHost::open_trace(const std::string& path, std::string& error) {
@@ -38,7 +39,8 @@ bool HeadlessHost::open_trace(const std::string& path, std::string& error) {
         return false;
     }
     std::lock_guard<std::mutex> lock(trace_mutex_);
-    if (trace_file_) std::fclose(trace_file_);
+    if (trace_file_)
+        std::fclose(trace_file_);
     trace_file_ = file;
     return true;
 }
@@ -48,15 +50,19 @@ bool HeadlessHost::open_trace(const std::string& path, std::string& error) {
 void HeadlessHost::delay_us(std::uint64_t us) {
     note_activity();
     now_.fetch_add(us, std::memory_order_relaxed);
-    if (now_us() - last_poll_us_ > poll_gap_limit_us) stop(4, "the program polled no input for 60 s of virtual time");
+    if (now_us() - last_poll_us_ > poll_gap_limit_us)
+        stop(4, "the program polled no input for 60 s of virtual time");
     check_limits();
 }
 
 void HeadlessHost::check_limits() {
-    if (now_us() > run_limit_us) stop(4, "the run passed 10 minutes of virtual time");
+    if (now_us() > run_limit_us)
+        stop(4, "the run passed 10 minutes of virtual time");
 }
 
-void HeadlessHost::stop(int code, const std::string& reason) { throw RunStopped{code, reason}; }
+void HeadlessHost::stop(int code, const std::string& reason) {
+    throw RunStopped{code, reason};
+}
 
 // ---- polls and the script ------------------------------------------------------------
 
@@ -64,7 +70,8 @@ void HeadlessHost::poll(pc::Machine& machine, bool found_input) {
     note_activity();
     // A keyboard handler that polls from inside the interrupt a command
     // raised gets no further commands until that command is done.
-    if (in_poll_) return;
+    if (in_poll_)
+        return;
     struct Guard {
         bool& flag;
         explicit Guard(bool& f) : flag(f) { flag = true; }
@@ -82,18 +89,21 @@ void HeadlessHost::poll(pc::Machine& machine, bool found_input) {
     check_limits();
     release_pending(machine, false);
     while (ready()) {
-        if (next_ == script_.commands.size()) stop(3, "");
+        if (next_ == script_.commands.size())
+            stop(3, "");
         release_pending(machine, true);
         run_command(machine, script_.commands[next_++]);
     }
 }
 
 bool HeadlessHost::ready() const {
-    return empty_polls_ >= settle_polls && now_us() - last_input_us_ >= settle_us && now_us() >= wait_until_us_;
+    return empty_polls_ >= settle_polls && now_us() - last_input_us_ >= settle_us &&
+           now_us() >= wait_until_us_;
 }
 
 void HeadlessHost::release_pending(pc::Machine& machine, bool force) {
-    if (pending_tap_ && (force || (polls_ > pending_since_poll_ && machine.keyboard().tap_taken()))) {
+    if (pending_tap_ &&
+        (force || (polls_ > pending_since_poll_ && machine.keyboard().tap_taken()))) {
         pc::Keyboard& keyboard = machine.keyboard();
         keyboard.release(pending_tap_->key.make, pending_tap_->key.extended);
         for (auto m = pending_tap_->modifiers.rbegin(); m != pending_tap_->modifiers.rend(); ++m)
@@ -111,12 +121,14 @@ void HeadlessHost::run_command(pc::Machine& machine, const Command& command) {
     bool input = true;
     switch (command.kind) {
     case CommandKind::tap:
-        for (const KeyId& m : command.chord.modifiers) keyboard.press(m.make, m.extended, false);
+        for (const KeyId& m : command.chord.modifiers)
+            keyboard.press(m.make, m.extended, false);
         keyboard.press_tap(command.chord.key.make, command.chord.key.extended);
         pending_tap_ = command.chord;
         break;
     case CommandKind::down:
-        for (const KeyId& m : command.chord.modifiers) keyboard.press(m.make, m.extended, false);
+        for (const KeyId& m : command.chord.modifiers)
+            keyboard.press(m.make, m.extended, false);
         keyboard.press(command.chord.key.make, command.chord.key.extended, true);
         break;
     case CommandKind::up:
@@ -165,7 +177,8 @@ void HeadlessHost::capture(pc::Machine& machine, const Command& command) {
         done = command.kind == CommandKind::shot ? write_png(command.file, frame, error)
                                                  : write_pgm(command.file, frame, error);
     }
-    if (done) return;
+    if (done)
+        return;
     const std::string message = script_.name + ":" + std::to_string(command.line) + ": " + error;
     std::fprintf(stderr, "%s\n", message.c_str());
     problems_.push_back(message);
@@ -194,13 +207,15 @@ void HeadlessHost::finish(pc::Machine& machine, int code) {
     machine.speaker().stop();
     trace("exit " + std::to_string(code));
     std::lock_guard<std::mutex> lock(trace_mutex_);
-    if (trace_file_) std::fflush(trace_file_);
+    if (trace_file_)
+        std::fflush(trace_file_);
 }
 
 // ---- watchdog -------------------------------------------------------------------------------
 
 void HeadlessHost::start_watchdog(int seconds) {
-    if (watchdog_.joinable() || seconds <= 0) return;
+    if (watchdog_.joinable() || seconds <= 0)
+        return;
     watchdog_ = std::thread([this, seconds] { watchdog_loop(seconds); });
 }
 
@@ -219,9 +234,12 @@ void HeadlessHost::watchdog_loop(int seconds) {
             trace("exit 4");
             {
                 std::lock_guard<std::mutex> trace_lock(trace_mutex_);
-                if (trace_file_) std::fflush(trace_file_);
+                if (trace_file_)
+                    std::fflush(trace_file_);
             }
-            std::fprintf(stderr, "headless: the program made no platform call for %d s; run stopped\n", seconds);
+            std::fprintf(stderr,
+                         "headless: the program made no platform call for %d s; run stopped\n",
+                         seconds);
             std::fflush(stderr);
             _exit(4);
         }

@@ -35,7 +35,7 @@
 namespace host {
 
 class HeadlessHost : public pc::Host {
-public:
+  public:
     static constexpr std::uint64_t idle_poll_us = 1000;
     static constexpr std::uint64_t settle_us = 20000;
     static constexpr int settle_polls = 2;
@@ -71,7 +71,7 @@ public:
     // capture that could not be written); each also went to stderr.
     const std::vector<std::string>& problems() const { return problems_; }
 
-private:
+  private:
     bool ready() const;
     void run_command(pc::Machine& machine, const Command& command);
     void release_pending(pc::Machine& machine, bool force);

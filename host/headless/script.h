@@ -37,12 +37,12 @@ enum class CommandKind { tap, down, up, mouse, press, release, click, wait, shot
 
 struct Command {
     CommandKind kind = CommandKind::wait;
-    int line = 0;           // line number in the script, from 1
-    KeyChord chord;         // tap, down, up
-    int x = 0, y = 0;       // mouse, click
-    int button = 0;         // press, release, click: 0 left, 1 right
-    std::uint64_t ms = 0;   // wait
-    std::string file;       // shot, pixels, text
+    int line = 0;         // line number in the script, from 1
+    KeyChord chord;       // tap, down, up
+    int x = 0, y = 0;     // mouse, click
+    int button = 0;       // press, release, click: 0 left, 1 right
+    std::uint64_t ms = 0; // wait
+    std::string file;     // shot, pixels, text
 };
 
 struct Script {
@@ -52,7 +52,8 @@ struct Script {
 
 // Parses a whole script.  On a bad line returns nullopt and sets `error` to
 // "NAME:LINE: what is wrong".
-std::optional<Script> parse_script(std::string_view text, const std::string& name, std::string& error);
+std::optional<Script> parse_script(std::string_view text, const std::string& name,
+                                   std::string& error);
 // Reads and parses a script file; an unreadable file is an error too.
 std::optional<Script> load_script(const std::string& path, std::string& error);
 

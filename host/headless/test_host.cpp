@@ -12,7 +12,8 @@ constexpr int watchdog_seconds = 60;
 Script parse_or_throw(std::string_view text) {
     std::string error;
     auto script = parse_script(text, "script", error);
-    if (!script) throw std::invalid_argument(error);
+    if (!script)
+        throw std::invalid_argument(error);
     return std::move(*script);
 }
 
@@ -25,7 +26,9 @@ TestMachine::TestMachine(std::string_view script, const pc::MachineConfig& confi
     host_->start_watchdog(watchdog_seconds);
 }
 
-TestMachine::~TestMachine() { pc::install_machine(nullptr); }
+TestMachine::~TestMachine() {
+    pc::install_machine(nullptr);
+}
 
 int TestMachine::run(const std::function<void()>& program) {
     pc::install_machine(machine_.get());

@@ -30,7 +30,7 @@
 namespace host {
 
 class TestMachine {
-public:
+  public:
     explicit TestMachine(std::string_view script = {}, const pc::MachineConfig& config = {});
     ~TestMachine();
     TestMachine(const TestMachine&) = delete;
@@ -49,7 +49,7 @@ public:
     pc::Machine& machine() { return *machine_; }
     HeadlessHost& host() { return *host_; }
 
-private:
+  private:
     std::unique_ptr<HeadlessHost> host_;
     std::unique_ptr<pc::Machine> machine_;
     std::string stop_reason_;

@@ -44,19 +44,24 @@ pc::MachineConfig machine_config(const HostOptions& options) {
     pc::MachineConfig config = options.machine;
     if (config.drives.empty()) {
         std::error_code ignored;
-        config.drives.push_back(pc::DriveMount{'C', std::filesystem::current_path(ignored).string(), false});
+        config.drives.push_back(
+            pc::DriveMount{'C', std::filesystem::current_path(ignored).string(), false});
     }
-    if (!options.time_given) config.start_time = host_time_of_day();
+    if (!options.time_given)
+        config.start_time = host_time_of_day();
     return config;
 }
 
-std::unique_ptr<pc::Host> make_host(const HostOptions& options, const ProgramInfo& program, std::string& error) {
+std::unique_ptr<pc::Host> make_host(const HostOptions& options, const ProgramInfo& program,
+                                    std::string& error) {
     if (options.headless) {
-        std::optional<Script> script =
-            options.script.empty() ? std::optional<Script>(Script{}) : load_script(options.script, error);
-        if (!script) return nullptr;
+        std::optional<Script> script = options.script.empty() ? std::optional<Script>(Script{})
+                                                              : load_script(options.script, error);
+        if (!script)
+            return nullptr;
         auto headless = std::make_unique<HeadlessHost>(std::move(*script));
-        if (!options.trace.empty() && !headless->open_trace(options.trace, error)) return nullptr;
+        if (!options.trace.empty() && !headless->open_trace(options.trace, error))
+            return nullptr;
         return headless;
     }
 #ifdef TESS_WINDOW
@@ -76,7 +81,8 @@ int run_entry(const ProgramInfo& program) {
     } catch (const pc::ProgramExit& exit) {
         return exit.code;
     } catch (const RunStopped& stopped) {
-        if (!stopped.reason.empty()) complain(program, stopped.reason);
+        if (!stopped.reason.empty())
+            complain(program, stopped.reason);
         return stopped.code;
     } catch (const std::exception& e) {
         complain(program, std::string("internal error: ") + e.what());
@@ -115,7 +121,8 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
         return bad_usage;
     }
     auto* headless = dynamic_cast<HeadlessHost*>(host.get());
-    if (headless) headless->start_watchdog(watchdog_seconds);
+    if (headless)
+        headless->start_watchdog(watchdog_seconds);
 
     pc::install_machine(machine.get());
     const int code = run_entry(program);

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::uint64_t hundredths_per_day = 24ull * 60 * 60 * 100;
 
-int clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
+int clamp(int value, int low, int high) {
+    return std::min(std::max(value, low), high);
+}
 
 } // namespace
 
@@ -29,6 +31,8 @@ TimeOfDay Clock::time_of_day() {
     return t;
 }
 
-void Clock::delay_ms(unsigned ms) { host_.delay_us(std::uint64_t{ms} * 1000); }
+void Clock::delay_ms(unsigned ms) {
+    host_.delay_us(std::uint64_t{ms} * 1000);
+}
 
 } // namespace pc

@@ -11,17 +11,17 @@
 namespace pc {
 
 class Clock {
-public:
+  public:
     // What one time-of-day request costs: enough that a loop waiting on the
     // clock lets virtual time pass.
     static constexpr std::uint64_t time_request_us = 10;
 
     Clock(const TimeOfDay& start, Host& host);
 
-    TimeOfDay time_of_day();  // wraps at midnight
+    TimeOfDay time_of_day(); // wraps at midnight
     void delay_ms(unsigned ms);
 
-private:
+  private:
     Host& host_;
     std::uint64_t start_hundredths_;
 };

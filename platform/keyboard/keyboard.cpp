@@ -26,7 +26,8 @@ void Keyboard::press(std::uint8_t make_code, bool extended, bool repeat) {
 }
 
 void Keyboard::release(std::uint8_t make_code, bool extended) {
-    if (repeating_ && repeat_code_ == make_code && repeat_extended_ == extended) repeating_ = false;
+    if (repeating_ && repeat_code_ == make_code && repeat_extended_ == extended)
+        repeating_ = false;
     send_key(static_cast<std::uint8_t>(make_code | break_bit), extended);
 }
 
@@ -37,21 +38,25 @@ void Keyboard::press_tap(std::uint8_t make_code, bool extended) {
     press(make_code, extended, false);
     sending_tap_ = 0;
     // Handed to the program's handler, or nothing (left) in the buffer.
-    if (!tap_stored_) tap_pending_ = 0;
+    if (!tap_stored_)
+        tap_pending_ = 0;
 }
 
 void Keyboard::tick() {
-    if (!repeating_) return;
+    if (!repeating_)
+        return;
     const std::uint64_t now = host_.now_us();
     for (int sent = 0; now >= next_repeat_us_ && sent < max_repeats_per_tick; ++sent) {
         send_key(repeat_code_, repeat_extended_);
         next_repeat_us_ += repeat_interval_us;
     }
-    if (now >= next_repeat_us_) next_repeat_us_ = now + repeat_interval_us;
+    if (now >= next_repeat_us_)
+        next_repeat_us_ = now + repeat_interval_us;
 }
 
 void Keyboard::send_key(std::uint8_t code, bool extended) {
-    if (extended) send(prefix_byte);
+    if (extended)
+        send(prefix_byte);
     send(code);
 }
 
@@ -90,9 +95,12 @@ void Keyboard::bios_interrupt(std::uint8_t byte) {
     prefix_e0_ = false;
     const bool down = (byte & break_bit) == 0;
     const auto code = static_cast<std::uint8_t>(byte & ~break_bit);
-    if (update_shift_keys(code, extended, down)) return;
-    if (!down) return;
-    if (const auto key = bios_translate(code, extended, shifts())) store(*key);
+    if (update_shift_keys(code, extended, down))
+        return;
+    if (!down)
+        return;
+    if (const auto key = bios_translate(code, extended, shifts()))
+        store(*key);
 }
 
 // True when the byte belonged to a shift key (or to the fake shifts some
@@ -100,10 +108,12 @@ void Keyboard::bios_interrupt(std::uint8_t byte) {
 bool Keyboard::update_shift_keys(std::uint8_t code, bool extended, bool down) {
     switch (code) {
     case scan::left_shift:
-        if (!extended) left_shift_ = down;
+        if (!extended)
+            left_shift_ = down;
         return true;
     case scan::right_shift:
-        if (!extended) right_shift_ = down;
+        if (!extended)
+            right_shift_ = down;
         return true;
     case scan::ctrl:
         (extended ? right_ctrl_ : left_ctrl_) = down;
@@ -124,17 +134,20 @@ void Keyboard::store(const KeyPress& key) {
     }
     buffer_[(head_ + count_) % buffer_capacity] = Entry{key, sending_tap_};
     ++count_;
-    if (sending_tap_ != 0) tap_stored_ = true;
+    if (sending_tap_ != 0)
+        tap_stored_ = true;
 }
 
 void Keyboard::taken(const Entry& entry) {
-    if (entry.tap != 0 && entry.tap == tap_pending_) tap_pending_ = 0;
+    if (entry.tap != 0 && entry.tap == tap_pending_)
+        tap_pending_ = 0;
 }
 
 // ---- BIOS -----------------------------------------------------------------------------
 
 bool Keyboard::read(KeyPress& key) {
-    if (count_ == 0) return false;
+    if (count_ == 0)
+        return false;
     const Entry& entry = buffer_[head_];
     key = entry.key;
     taken(entry);
@@ -143,7 +156,9 @@ bool Keyboard::read(KeyPress& key) {
     return true;
 }
 
-int Keyboard::buffered() const { return count_; }
+int Keyboard::buffered() const {
+    return count_;
+}
 
 void Keyboard::flush() {
     KeyPress ignored;
@@ -152,7 +167,8 @@ void Keyboard::flush() {
 }
 
 ShiftState Keyboard::shifts() const {
-    return ShiftState{left_shift_ || right_shift_, left_ctrl_ || right_ctrl_, left_alt_ || right_alt_};
+    return ShiftState{left_shift_ || right_shift_, left_ctrl_ || right_ctrl_,
+                      left_alt_ || right_alt_};
 }
 
 // ---- DOS console ----------------------------------------------------------------------
@@ -164,7 +180,8 @@ bool Keyboard::console_read(std::uint8_t& character) {
         return true;
     }
     KeyPress key;
-    if (!read(key)) return false;
+    if (!read(key))
+        return false;
     character = key.character;
     if (key.character == 0) {
         scan_owed_ = true;

@@ -16,7 +16,7 @@
 namespace pc {
 
 class Keyboard {
-public:
+  public:
     // Typematic repeat of a held key, in host time.
     static constexpr std::uint64_t repeat_delay_us = 500000;
     static constexpr std::uint64_t repeat_interval_us = 100000;
@@ -59,7 +59,7 @@ public:
     bool console_read(std::uint8_t& character);
     void console_flush(); // AH=0Ch
 
-private:
+  private:
     struct Entry {
         KeyPress key;
         std::uint64_t tap = 0; // the tap this key came from, 0 = none

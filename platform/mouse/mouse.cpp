@@ -13,7 +13,9 @@ constexpr int text_cell = 8;
 
 Mouse::Mouse(MouseSetup setup, Display& display) : setup_(setup), display_(display) {}
 
-bool Mouse::driver_loaded() const { return setup_ == MouseSetup::present || setup_ == MouseSetup::dead; }
+bool Mouse::driver_loaded() const {
+    return setup_ == MouseSetup::present || setup_ == MouseSetup::dead;
+}
 
 // The text screen is shown as 640 x 200 pixels, and the driver counts it so.
 void Mouse::mode_size(int& width, int& height) const {
@@ -41,9 +43,12 @@ int Mouse::pixel_y() const {
 // ---- driver functions ----------------------------------------------------------
 
 int Mouse::reset(int* button_count) {
-    if (button_count) *button_count = 0;
-    if (!mouse_answers()) return 0;
-    if (button_count) *button_count = 2;
+    if (button_count)
+        *button_count = 0;
+    if (!mouse_answers())
+        return 0;
+    if (button_count)
+        *button_count = 2;
     hide_counter_ = -1;
     has_shape_ = false;
     mickey_h_ = 8;
@@ -55,11 +60,13 @@ int Mouse::reset(int* button_count) {
 // Show counts up to 0 (visible) and no further; hide counts down without
 // limit, so every hide needs its own show.
 void Mouse::show() {
-    if (mouse_answers() && hide_counter_ < 0) ++hide_counter_;
+    if (mouse_answers() && hide_counter_ < 0)
+        ++hide_counter_;
 }
 
 void Mouse::hide() {
-    if (mouse_answers()) --hide_counter_;
+    if (mouse_answers())
+        --hide_counter_;
 }
 
 void Mouse::get_state(int& buttons, int& x, int& y) {
@@ -80,7 +87,8 @@ void Mouse::get_state(int& buttons, int& x, int& y) {
         x *= 2;
     }
     for (int b = 0; b < 2; ++b)
-        if (buttons & (1 << b)) seen_[b] = true;
+        if (buttons & (1 << b))
+            seen_[b] = true;
     changed_ = buttons != last_buttons_ || x != last_x_ || y != last_y_;
     last_buttons_ = buttons;
     last_x_ = x;
@@ -88,7 +96,8 @@ void Mouse::get_state(int& buttons, int& x, int& y) {
 }
 
 void Mouse::set_graphics_cursor(int hot_x, int hot_y, const std::uint16_t masks[32]) {
-    if (!mouse_answers() || masks == nullptr) return;
+    if (!mouse_answers() || masks == nullptr)
+        return;
     shape_.hot_x = hot_x;
     shape_.hot_y = hot_y;
     std::copy(masks, masks + 32, shape_.masks.begin());
@@ -98,9 +107,12 @@ void Mouse::set_graphics_cursor(int hot_x, int hot_y, const std::uint16_t masks[
 // The host's mouse gives absolute positions, so the ratio changes nothing
 // here; it is kept for whoever asks.
 void Mouse::set_mickey_ratio(int horizontal, int vertical) {
-    if (!mouse_answers()) return;
-    if (horizontal > 0) mickey_h_ = horizontal;
-    if (vertical > 0) mickey_v_ = vertical;
+    if (!mouse_answers())
+        return;
+    if (horizontal > 0)
+        mickey_h_ = horizontal;
+    if (vertical > 0)
+        mickey_v_ = vertical;
 }
 
 // ---- physical mouse ----------------------------------------------------------------
@@ -112,7 +124,8 @@ void Mouse::move_to(int x, int y) {
 }
 
 void Mouse::set_button(int button, bool down) {
-    if (button < 0 || button > 1) return;
+    if (button < 0 || button > 1)
+        return;
     const int bit = 1 << button;
     if (down) {
         buttons_ |= bit;
@@ -122,8 +135,12 @@ void Mouse::set_button(int button, bool down) {
     }
 }
 
-bool Mouse::press_seen(int button) const { return button < 0 || button > 1 || seen_[button]; }
+bool Mouse::press_seen(int button) const {
+    return button < 0 || button > 1 || seen_[button];
+}
 
-bool Mouse::pointer_visible() const { return mouse_answers() && hide_counter_ >= 0; }
+bool Mouse::pointer_visible() const {
+    return mouse_answers() && hide_counter_ >= 0;
+}
 
 } // namespace pc

@@ -21,7 +21,7 @@ struct PointerShape {
 };
 
 class Mouse {
-public:
+  public:
     Mouse(MouseSetup setup, Display& display);
 
     MouseSetup setup() const { return setup_; }
@@ -29,9 +29,9 @@ public:
     bool driver_loaded() const;
 
     // ---- driver functions ----
-    int reset(int* button_count);   // 0: 0xFFFF with a mouse, 0 without
-    void show();                    // 1
-    void hide();                    // 2
+    int reset(int* button_count);                 // 0: 0xFFFF with a mouse, 0 without
+    void show();                                  // 1
+    void hide();                                  // 2
     void get_state(int& buttons, int& x, int& y); // 3
     void set_graphics_cursor(int hot_x, int hot_y, const std::uint16_t masks[32]); // 9
     void set_mickey_ratio(int horizontal, int vertical);                           // 0Fh
@@ -57,13 +57,13 @@ public:
     int mickey_horizontal() const { return mickey_h_; }
     int mickey_vertical() const { return mickey_v_; }
 
-private:
+  private:
     bool mouse_answers() const { return setup_ == MouseSetup::present; }
     void mode_size(int& width, int& height) const;
 
     MouseSetup setup_;
     Display& display_;
-    int x_ = 0, y_ = 0; // mode pixels
+    int x_ = 0, y_ = 0;          // mode pixels
     bool centre_pending_ = true; // no position yet: the driver starts centred
     int buttons_ = 0;
     std::array<bool, 2> seen_{true, true};

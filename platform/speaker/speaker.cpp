@@ -13,14 +13,17 @@ constexpr std::uint8_t gate_and_data = 0x03; // 61h bit 0 gates timer 2, bit 1 f
 Speaker::Speaker(Host& host) : host_(host) {}
 
 std::uint32_t Speaker::wanted_hz() const {
-    if ((port61_ & gate_and_data) != gate_and_data) return 0;
-    if (exact_hz_ != 0) return exact_hz_;
+    if ((port61_ & gate_and_data) != gate_and_data)
+        return 0;
+    if (exact_hz_ != 0)
+        return exact_hz_;
     return (timer_hz + divisor_ / 2) / divisor_;
 }
 
 void Speaker::update() {
     const std::uint32_t hz = wanted_hz();
-    if (hz == sounding_hz_) return;
+    if (hz == sounding_hz_)
+        return;
     const std::uint64_t now = host_.now_us();
     if (sounding_hz_ != 0) {
         const std::uint64_t ms = (now - started_us_ + 500) / 1000;
@@ -53,7 +56,8 @@ void Speaker::port_out(std::uint16_t port, std::uint8_t value) {
     case timer_control:
         // Only channel 2 with low-then-high loading is modelled; selecting
         // channel 2 restarts the byte order.
-        if ((value & 0xC0) == 0x80) low_byte_next_ = true;
+        if ((value & 0xC0) == 0x80)
+            low_byte_next_ = true;
         break;
     case timer_channel2:
         if (low_byte_next_) {
@@ -77,7 +81,8 @@ void Speaker::port_out(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint8_t Speaker::port_in(std::uint16_t port) const {
-    if (port == system_control) return port61_;
+    if (port == system_control)
+        return port61_;
     return 0xFF;
 }
 

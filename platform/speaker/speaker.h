@@ -11,7 +11,7 @@
 namespace pc {
 
 class Speaker {
-public:
+  public:
     static constexpr std::uint32_t timer_hz = 1193182;
 
     explicit Speaker(Host& host);
@@ -26,7 +26,7 @@ public:
     void stop();
     std::uint32_t sounding_hz() const { return sounding_hz_; }
 
-private:
+  private:
     void update();
     std::uint32_t wanted_hz() const;
 

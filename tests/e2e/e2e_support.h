@@ -33,10 +33,14 @@
 namespace e2e {
 
 // A built executable: build/NAME.
-inline std::string binary(const std::string& name) { return std::string(TESS_BINARY_DIR) + "/" + name; }
+inline std::string binary(const std::string& name) {
+    return std::string(TESS_BINARY_DIR) + "/" + name;
+}
 
 // A file of the source tree, e.g. source("samples/PARTY.DAB").
-inline std::string source(const std::string& relative) { return std::string(TESS_SOURCE_DIR) + "/" + relative; }
+inline std::string source(const std::string& relative) {
+    return std::string(TESS_SOURCE_DIR) + "/" + relative;
+}
 
 struct RunResult {
     int exit_code = -1; // -1 when killed by a signal or the timeout
@@ -47,7 +51,8 @@ inline RunResult run(const std::string& executable, const std::vector<std::strin
                      const std::string& working_dir = "", int timeout_seconds = 120) {
     RunResult result;
     int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0) return result;
+    if (pipe(out_pipe) != 0)
+        return result;
     if (pipe(err_pipe) != 0) {
         close(out_pipe[0]);
         close(out_pipe[1]);
@@ -56,7 +61,8 @@ inline RunResult run(const std::string& executable, const std::vector<std::strin
     std::vector<std::string> argv_text{executable};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
+    for (std::string& a : argv_text)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     const pid_t child = fork();
@@ -68,8 +74,10 @@ inline RunResult run(const std::string& executable, const std::vector<std::strin
         close(out_pipe[1]);
         close(err_pipe[1]);
         const int null_in = open("/dev/null", O_RDONLY);
-        if (null_in >= 0) dup2(null_in, 0);
-        if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
+        if (null_in >= 0)
+            dup2(null_in, 0);
+        if (!working_dir.empty() && chdir(working_dir.c_str()) != 0)
+            _exit(127);
         execv(executable.c_str(), argv.data());
         _exit(127);
     }
@@ -87,15 +95,18 @@ inline RunResult run(const std::string& executable, const std::vector<std::strin
     int open_count = 2;
     bool killed = false;
     while (open_count > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             kill(child, SIGKILL);
             killed = true;
             break;
         }
-        if (::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0) break;
+        if (::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0)
+            break;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                continue;
             char buffer[4096];
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
@@ -108,31 +119,35 @@ inline RunResult run(const std::string& executable, const std::vector<std::strin
         }
     }
     for (pollfd& f : fds)
-        if (f.fd >= 0) close(f.fd);
+        if (f.fd >= 0)
+            close(f.fd);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!killed && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    if (!killed && WIFEXITED(status))
+        result.exit_code = WEXITSTATUS(status);
     return result;
 }
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tess-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        if (mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -150,7 +165,8 @@ inline std::string read_file(const std::string& path) {
 inline std::vector<std::string> read_lines(const std::string& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -170,8 +186,10 @@ struct Pgm {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
     int at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return -1;
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
 };
 
@@ -180,11 +198,15 @@ inline Pgm read_pgm(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int width = 0, height = 0, maxval = 0;
-    if (!(in >> magic >> width >> height >> maxval) || magic != "P5" || maxval != 255 || width <= 0 || height <= 0)
+    if (!(in >> magic >> width >> height >> maxval) || magic != "P5" || maxval != 255 ||
+        width <= 0 || height <= 0)
         return pgm;
     in.get(); // the single blank after maxval
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) return pgm;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
+                                     static_cast<std::size_t>(height));
+    if (!in.read(reinterpret_cast<char*>(pixels.data()),
+                 static_cast<std::streamsize>(pixels.size())))
+        return pgm;
     pgm.width = width;
     pgm.height = height;
     pgm.pixels = std::move(pixels);
@@ -194,13 +216,15 @@ inline Pgm read_pgm(const std::string& path) {
 // Width and height from a PNG's header; false when it is not a PNG.
 inline bool png_size(const std::string& path, int& width, int& height) {
     const std::string data = read_file(path);
-    if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || data.compare(12, 4, "IHDR") != 0)
+    if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        data.compare(12, 4, "IHDR") != 0)
         return false;
     auto be32 = [&](std::size_t at) {
-        return static_cast<int>((static_cast<std::uint32_t>(static_cast<unsigned char>(data[at])) << 24) |
-                                (static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 1])) << 16) |
-                                (static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 2])) << 8) |
-                                static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 3])));
+        return static_cast<int>(
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(data[at])) << 24) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 1])) << 16) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 2])) << 8) |
+            static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 3])));
     };
     width = be32(16);
     height = be32(20);

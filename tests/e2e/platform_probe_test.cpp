@@ -16,7 +16,8 @@ struct Probe {
 
     void run(const std::string& script, std::vector<std::string> extra = {}) {
         e2e::write_file(dir.file("s.txt"), script);
-        std::vector<std::string> args{"--headless", "--script", "s.txt", "--trace", "t.txt", "--time", "12:34:56.00"};
+        std::vector<std::string> args{"--headless", "--script", "s.txt",      "--trace",
+                                      "t.txt",      "--time",   "12:34:56.00"};
         args.insert(args.end(), extra.begin(), extra.end());
         result = e2e::run(e2e::binary("tess_probe"), args, dir.path());
         lines = e2e::read_lines(dir.file("t.txt"));
@@ -30,17 +31,22 @@ struct Probe {
     std::vector<std::string> starting(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const std::string& e : events())
-            if (e.rfind(prefix, 0) == 0) found.push_back(e);
+            if (e.rfind(prefix, 0) == 0)
+                found.push_back(e);
         return found;
     }
 };
 
-int stderr_lines(const std::string& err) { return static_cast<int>(std::count(err.begin(), err.end(), '\n')); }
+int stderr_lines(const std::string& err) {
+    return static_cast<int>(std::count(err.begin(), err.end(), '\n'));
+}
 
 TEST(PlatformProbe, BadOptionsStopBeforeAnythingRuns) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--adapter", "cga2"}, {"--mouse"}, {"--time", "25:00:00.00"},
-        {"--scale", "0"}, {"--drive", "C=/no/such/folder"}, {"extra"},
+        {"--bogus"},      {"--adapter", "cga2"},
+        {"--mouse"},      {"--time", "25:00:00.00"},
+        {"--scale", "0"}, {"--drive", "C=/no/such/folder"},
+        {"extra"},
     };
     for (const auto& args : cases) {
         e2e::TempDir dir;
@@ -67,7 +73,8 @@ TEST(PlatformProbe, BadScriptLineNamesTheLineAndRunsNothing) {
     EXPECT_EQ(p.result.err, "tess_probe: s.txt:3: click needs X Y and optionally left or right\n");
     EXPECT_FALSE(std::filesystem::exists(p.dir.file("t.txt")));
 
-    const auto missing = e2e::run(e2e::binary("tess_probe"), {"--script", "nowhere.txt"}, p.dir.path());
+    const auto missing =
+        e2e::run(e2e::binary("tess_probe"), {"--script", "nowhere.txt"}, p.dir.path());
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_EQ(stderr_lines(missing.err), 1);
 }
@@ -77,8 +84,9 @@ TEST(PlatformProbe, KeysReachTheBiosAsCharacterAndScan) {
     p.run("type aQ\nkey Enter\nkey Shift+Tab\nkey Ctrl+c\nkey F1\nkey Up\nkey 7\n");
     EXPECT_EQ(p.result.exit_code, 7) << p.result.err;
     EXPECT_EQ(p.starting("text key"),
-              (std::vector<std::string>{"text key 97 30", "text key 81 16", "text key 13 28", "text key 0 15",
-                                        "text key 3 46", "text key 0 59", "text key 0 72", "text key 55 8"}));
+              (std::vector<std::string>{"text key 97 30", "text key 81 16", "text key 13 28",
+                                        "text key 0 15", "text key 3 46", "text key 0 59",
+                                        "text key 0 72", "text key 55 8"}));
     EXPECT_EQ(p.events().back(), "exit 7");
 }
 
@@ -103,10 +111,12 @@ TEST(PlatformProbe, TonesAreTracedWithTheirLength) {
     p.run("key b\nkey B\nkey 0\n");
     EXPECT_EQ(p.starting("tone"), (std::vector<std::string>{"tone 1800 350", "tone 440 200"}));
     // The line is written when the tone stops, 350 ms after its key.
-    const auto key_line = std::find_if(p.lines.begin(), p.lines.end(),
-                                       [](const std::string& l) { return l.find("text key 98") != std::string::npos; });
-    const auto tone_line = std::find_if(p.lines.begin(), p.lines.end(),
-                                        [](const std::string& l) { return l.find("tone 1800") != std::string::npos; });
+    const auto key_line = std::find_if(p.lines.begin(), p.lines.end(), [](const std::string& l) {
+        return l.find("text key 98") != std::string::npos;
+    });
+    const auto tone_line = std::find_if(p.lines.begin(), p.lines.end(), [](const std::string& l) {
+        return l.find("tone 1800") != std::string::npos;
+    });
     ASSERT_NE(key_line, p.lines.end());
     ASSERT_NE(tone_line, p.lines.end());
     EXPECT_EQ(std::stoi(*tone_line) - std::stoi(*key_line), 350);
@@ -118,7 +128,8 @@ TEST(PlatformProbe, ScreensAtTheModesOwnResolution) {
         int width, height;
         int box, line, frame; // colours of the probe's three shapes
     };
-    const Case cases[] = {{"cga", 320, 200, 1, 2, 3}, {"vga", 320, 200, 1, 2, 3}, {"hercules", 720, 348, 1, 0, 1}};
+    const Case cases[] = {
+        {"cga", 320, 200, 1, 2, 3}, {"vga", 320, 200, 1, 2, 3}, {"hercules", 720, 348, 1, 0, 1}};
     for (const Case& c : cases) {
         Probe p;
         p.run("pixels p.pgm\nshot s.png\nkey 0\n", {"--adapter", c.adapter});
@@ -143,8 +154,9 @@ TEST(PlatformProbe, MouseCoordinatesButtonsAndPointer) {
     p.run("key m\nmouse 10 20\nclick 30 40\npixels p.pgm\nkey 0\n");
     EXPECT_EQ(p.result.exit_code, 0) << p.result.err;
     EXPECT_EQ(p.starting("text mouse"),
-              (std::vector<std::string>{"text mouse on 65535", "text mouse 0 320 100", "text mouse 0 20 20",
-                                        "text mouse 1 60 40", "text mouse 0 60 40"}));
+              (std::vector<std::string>{"text mouse on 65535", "text mouse 0 320 100",
+                                        "text mouse 0 20 20", "text mouse 1 60 40",
+                                        "text mouse 0 60 40"}));
     // The default arrow: its tip in the brightest colour, black inside.
     const e2e::Pgm pgm = e2e::read_pgm(p.dir.file("p.pgm"));
     EXPECT_EQ(pgm.at(30, 40), 3);
@@ -156,8 +168,10 @@ TEST(PlatformProbe, MouseCoordinatesButtonsAndPointer) {
 
 TEST(PlatformProbe, MouseSettings) {
     const std::pair<const char*, const char*> cases[] = {
-        {"present", "text mouse on 65535"}, {"none", "text mouse none"},
-        {"iret", "text mouse none"},        {"dead", "text mouse on 0"},
+        {"present", "text mouse on 65535"},
+        {"none", "text mouse none"},
+        {"iret", "text mouse none"},
+        {"dead", "text mouse on 0"},
     };
     for (const auto& [setting, event] : cases) {
         Probe p;
@@ -180,8 +194,8 @@ TEST(PlatformProbe, KeyboardHookSeesEachTapOnceAndKeepsKeysFromTheBios) {
 TEST(PlatformProbe, DosConsoleGivesExtendedKeysAsZeroThenScan) {
     Probe p;
     p.run("key c\nkey Up\nkey a\nkey Esc\nkey 0\n");
-    EXPECT_EQ(p.starting("text con"),
-              (std::vector<std::string>{"text con 0", "text con 72", "text con 97", "text con 27"}));
+    EXPECT_EQ(p.starting("text con"), (std::vector<std::string>{"text con 0", "text con 72",
+                                                                "text con 97", "text con 27"}));
 }
 
 TEST(PlatformProbe, TextScreenCapture) {
@@ -207,8 +221,9 @@ TEST(PlatformProbe, TimeOfDayStartsAtTheGivenTime) {
 }
 
 TEST(PlatformProbe, RunsAreDeterministic) {
-    const std::string script = "key m\nmouse 100 50\nkey b\nclick 10 10\ndown Right\nwait 700\nup Right\n"
-                               "pixels p.pgm\nkey Q\n";
+    const std::string script =
+        "key m\nmouse 100 50\nkey b\nclick 10 10\ndown Right\nwait 700\nup Right\n"
+        "pixels p.pgm\nkey Q\n";
     Probe first, second;
     first.run(script);
     second.run(script);

@@ -13,7 +13,9 @@ namespace {
 
 std::vector<std::string> seen;
 
-void log(const std::string& event) { seen.push_back(std::to_string(pc::machine().host().now_us() / 1000) + " " + event); }
+void log(const std::string& event) {
+    seen.push_back(std::to_string(pc::machine().host().now_us() / 1000) + " " + event);
+}
 
 // A loop that drains every pending key and acts only on the last one, the
 // way careless menu loops do: scripted keys must still arrive one by one.
@@ -26,7 +28,8 @@ void draining_loop() {
             any = true;
         }
         if (any) {
-            if (last.character == 'q') return;
+            if (last.character == 'q')
+                return;
             log(std::string(1, static_cast<char>(last.character)));
         }
     }
@@ -59,7 +62,8 @@ TEST_F(Timing, ABusyProgramGetsTheNextKeyOnlyWhenItWaitsAgain) {
     const int code = pc.run([] {
         for (;;) {
             pc::KeyPress key;
-            if (!pc::bios_read_key(key)) continue;
+            if (!pc::bios_read_key(key))
+                continue;
             log(std::string(1, static_cast<char>(key.character)));
             pc::sound(440);
             pc::delay(2000);
@@ -91,9 +95,11 @@ TEST_F(Timing, TapActsOnceThroughAKeyboardHookAndHoldingRepeats) {
             pc::idle_poll();
             if (last_byte == 0x4D) {
                 ++turns_with_make;
-                if (previous != 0x4D) makes_at_ms.push_back(static_cast<int>(pc::machine().host().now_us() / 1000));
+                if (previous != 0x4D)
+                    makes_at_ms.push_back(static_cast<int>(pc::machine().host().now_us() / 1000));
             }
-            if (last_byte == 0x01) break;
+            if (last_byte == 0x01)
+                break;
             previous = last_byte;
         }
         pc::set_keyboard_interrupt(nullptr);
@@ -112,10 +118,12 @@ TEST_F(Timing, ClickIsReleasedOnlyAfterTheProgramSawThePress) {
         for (;;) {
             int buttons, x, y;
             pc::mouse_get_state(buttons, x, y);
-            if (buttons != last) log(std::to_string(buttons) + " " + std::to_string(x) + " " + std::to_string(y));
+            if (buttons != last)
+                log(std::to_string(buttons) + " " + std::to_string(x) + " " + std::to_string(y));
             last = buttons;
             pc::KeyPress key;
-            if (pc::bios_read_key(key)) return;
+            if (pc::bios_read_key(key))
+                return;
         }
     });
     ASSERT_EQ(seen.size(), 3u);
@@ -135,12 +143,14 @@ TEST_F(Timing, ExitCodes) {
 TEST_F(Timing, RunsThatHangInVirtualTimeEndWithFour) {
     host::TestMachine no_polls, too_long("wait 600000\nkey a\n");
     EXPECT_EQ(no_polls.run([] {
-        for (;;) pc::delay(1000);
+        for (;;)
+            pc::delay(1000);
     }),
               4);
     EXPECT_NE(no_polls.stop_reason().find("60 s"), std::string::npos);
     EXPECT_EQ(too_long.run([] {
-        for (;;) pc::bios_wait_key();
+        for (;;)
+            pc::bios_wait_key();
     }),
               4);
     EXPECT_NE(too_long.stop_reason().find("10 minutes"), std::string::npos);
@@ -172,7 +182,8 @@ TEST(Watchdog, ProgramThatNeverCallsThePlatformEndsWithFour) {
             host::HeadlessHost headless(host::Script{});
             headless.start_watchdog(1);
             volatile int spin = 0;
-            for (;;) spin = spin + 1;
+            for (;;)
+                spin = spin + 1;
         },
         ::testing::ExitedWithCode(4), "no platform call");
 }

@@ -11,7 +11,8 @@ namespace {
 std::optional<host::HostOptions> parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "tessellon");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     return host::parse_options(static_cast<int>(args.size()), argv.data(), error);
 }
@@ -32,9 +33,26 @@ TEST(Options, DefaultsWithNoArguments) {
 TEST(Options, EveryOption) {
     const std::string here = std::filesystem::current_path().string();
     std::string error;
-    const auto o = parse({"--adapter", "hercules", "--mouse=iret", "--drive", "c=" + here, "--drive",
-                          "D=" + here + ":ro", "--cd", "C:\\PICS", "--scale", "3", "--fullscreen", "--no-aspect",
-                          "--script", "s.txt", "--trace=t.txt", "--time", "07:08:09.10", "--help", "--version"},
+    const auto o = parse({"--adapter",
+                          "hercules",
+                          "--mouse=iret",
+                          "--drive",
+                          "c=" + here,
+                          "--drive",
+                          "D=" + here + ":ro",
+                          "--cd",
+                          "C:\\PICS",
+                          "--scale",
+                          "3",
+                          "--fullscreen",
+                          "--no-aspect",
+                          "--script",
+                          "s.txt",
+                          "--trace=t.txt",
+                          "--time",
+                          "07:08:09.10",
+                          "--help",
+                          "--version"},
                          error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->machine.adapter, pc::AdapterKind::hercules);
@@ -100,8 +118,9 @@ TEST(Options, BadOptionsGiveOneLine) {
 
 TEST(Options, UsageNamesEveryOption) {
     const std::string usage = host::usage_text("tessforge");
-    for (const char* option : {"--adapter", "--mouse", "--drive", "--cd", "--scale", "--fullscreen", "--no-aspect",
-                               "--headless", "--script", "--trace", "--time", "--help", "--version"})
+    for (const char* option :
+         {"--adapter", "--mouse", "--drive", "--cd", "--scale", "--fullscreen", "--no-aspect",
+          "--headless", "--script", "--trace", "--time", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.rfind("Usage: tessforge ", 0), 0u);
 }

@@ -68,7 +68,8 @@ TEST(Script, CommandsAndExpansion) {
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands;
     ASSERT_EQ(c.size(), 17u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(c[static_cast<std::size_t>(i)].kind, CommandKind::tap);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c[static_cast<std::size_t>(i)].kind, CommandKind::tap);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[2].line, 3);
     EXPECT_EQ(c[4].chord.key.make, 0x39) << "type keeps the blank";

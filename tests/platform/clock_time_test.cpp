@@ -24,7 +24,8 @@ TEST(Clock, EachRequestLetsALittleTimePass) {
     pc::FakeHost host;
     pc::Clock clock(pc::TimeOfDay{12, 0, 0, 0}, host);
     int requests = 0;
-    while (clock.time_of_day().hundredths == 0) ++requests; // a loop waiting on the clock ends
+    while (clock.time_of_day().hundredths == 0)
+        ++requests; // a loop waiting on the clock ends
     EXPECT_EQ(requests, 999);
 }
 

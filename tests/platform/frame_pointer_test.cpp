@@ -24,14 +24,17 @@ struct FrameTest : ::testing::Test {
     void stripes(int colours) {
         pc::Display& d = machine.display();
         for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x) d.put_pixel(x, y, x % colours);
+            for (int x = 0; x < d.width(); ++x)
+                d.put_pixel(x, y, x % colours);
     }
     pc::Frame frame() {
         pc::Frame f;
         pc::compose_frame(machine, f);
         return f;
     }
-    static int at(const pc::Frame& f, int x, int y) { return f.colours[static_cast<std::size_t>(y * f.width + x)]; }
+    static int at(const pc::Frame& f, int x, int y) {
+        return f.colours[static_cast<std::size_t>(y * f.width + x)];
+    }
 };
 
 // Row 0 of a four-colour shape: pixels 0-3 keep the screen (mask 11) and
@@ -40,7 +43,8 @@ struct FrameTest : ::testing::Test {
 std::array<std::uint16_t, 32> four_colour_shape() {
     std::array<std::uint16_t, 32> masks{};
     masks.fill(0xFFFF);
-    for (int i = 16; i < 32; ++i) masks[static_cast<std::size_t>(i)] = 0;
+    for (int i = 16; i < 32; ++i)
+        masks[static_cast<std::size_t>(i)] = 0;
     masks[0] = 0xFF00;
     masks[16] = 0x1B1B; // 00 01 10 11 | 00 01 10 11
     return masks;
@@ -57,7 +61,8 @@ TEST_F(FrameTest, FourColourModeTakesBitPairsAsPixels) {
     ASSERT_EQ(f.width, 320);
     ASSERT_EQ(f.height, 200);
     const int expected[8] = {0 ^ 0, 1 ^ 1, 2 ^ 2, 3 ^ 3, 0, 1, 2, 3};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(at(f, 8 + i, 10), expected[i]) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(at(f, 8 + i, 10), expected[i]) << i;
     EXPECT_EQ(at(f, 16, 10), 0) << "the shape is 8 pixels wide";
     EXPECT_EQ(at(f, 9, 11), 1) << "row 1 leaves the screen alone";
     // The RGB follows the colour numbers, and screen memory never sees the pointer.
@@ -68,8 +73,8 @@ TEST_F(FrameTest, FourColourModeTakesBitPairsAsPixels) {
 TEST_F(FrameTest, HotSpotIsOnTheDriversScale) {
     pc::bios_set_video_mode(4);
     auto masks = four_colour_shape();
-    masks[0] = 0x3FFF; // only pixel 0 of row 0 is cleared...
-    masks[16] = 0xC000; // ...and set to colour 3
+    masks[0] = 0x3FFF;                                 // only pixel 0 of row 0 is cleared...
+    masks[16] = 0xC000;                                // ...and set to colour 3
     pc::mouse_set_graphics_cursor(8, 2, masks.data()); // 8 units = 4 pixels across
     pc::mouse_show();
     machine.mouse_move(100, 50);
@@ -81,7 +86,8 @@ TEST_F(FrameTest, HotSpotIsOnTheDriversScale) {
 TEST_F(FrameTest, TwoAndSixteenColourModesTakeOneBitAPixel) {
     std::array<std::uint16_t, 32> masks{};
     masks.fill(0xFFFF);
-    for (int i = 16; i < 32; ++i) masks[static_cast<std::size_t>(i)] = 0;
+    for (int i = 16; i < 32; ++i)
+        masks[static_cast<std::size_t>(i)] = 0;
     masks[0] = 0x00FF;  // pixels 0-7 cleared, 8-15 kept
     masks[16] = 0xF0F0; // set: 0-3 and 8-11
     struct Case {

@@ -19,7 +19,8 @@ struct KeyboardTest : ::testing::Test {
 
     std::vector<pc::KeyPress> drain() {
         std::vector<pc::KeyPress> keys;
-        for (pc::KeyPress k; keyboard.read(k);) keys.push_back(k);
+        for (pc::KeyPress k; keyboard.read(k);)
+            keys.push_back(k);
         return keys;
     }
 };
@@ -56,10 +57,12 @@ TEST_F(KeyboardTest, ShiftKeysFollowTheirMakeAndBreak) {
 }
 
 TEST_F(KeyboardTest, FullBufferDropsNewKeys) {
-    for (int i = 0; i < 20; ++i) keyboard.press_tap(static_cast<std::uint8_t>(0x10 + i % 10), false);
+    for (int i = 0; i < 20; ++i)
+        keyboard.press_tap(static_cast<std::uint8_t>(0x10 + i % 10), false);
     EXPECT_EQ(keyboard.buffered(), pc::Keyboard::buffer_capacity);
     std::string kept;
-    for (const pc::KeyPress& k : drain()) kept += static_cast<char>(k.character);
+    for (const pc::KeyPress& k : drain())
+        kept += static_cast<char>(k.character);
     EXPECT_EQ(kept, "qwertyuiopqwert");
 }
 
@@ -93,7 +96,8 @@ TEST_F(KeyboardTest, ConsoleGivesExtendedKeysAsZeroThenScan) {
     keyboard.press_tap(key_a, false);
     std::uint8_t c = 0xFF;
     std::vector<int> got;
-    while (keyboard.console_read(c)) got.push_back(c);
+    while (keyboard.console_read(c))
+        got.push_back(c);
     EXPECT_EQ(got, (std::vector<int>{0, up, 'a'}));
 
     // Flushing drops the buffer and the owed scan code.
@@ -118,7 +122,8 @@ TEST_F(KeyboardTest, TapIsTakenWhenTheProgramHasIt) {
     keyboard.press_tap(left_shift, false);
     EXPECT_TRUE(keyboard.tap_taken()) << "a key that stores nothing";
 
-    for (int i = 0; i < pc::Keyboard::buffer_capacity; ++i) keyboard.press(key_a, false, false);
+    for (int i = 0; i < pc::Keyboard::buffer_capacity; ++i)
+        keyboard.press(key_a, false, false);
     keyboard.press_tap(key_b, false);
     EXPECT_TRUE(keyboard.tap_taken()) << "dropped by a full buffer";
 }

@@ -16,7 +16,8 @@ struct Case {
     int character, scan; // -1: the key stores nothing
 };
 
-constexpr ShiftState none{}, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true};
+constexpr ShiftState none{}, shift{true, false, false}, ctrl{false, true, false},
+    alt{false, false, true};
 
 const Case cases[] = {
     {"a", 0x1E, false, none, 'a', 0x1E},
@@ -72,7 +73,8 @@ TEST(KeyboardTranslation, EveryPrintableCharacterHasAKeyThatTypesIt) {
     for (int c = 0x20; c <= 0x7E; ++c) {
         const auto key = pc::key_for_character(static_cast<char>(c));
         ASSERT_TRUE(key.has_value()) << c;
-        const auto typed = pc::bios_translate(key->scan, false, ShiftState{key->shift, false, false});
+        const auto typed =
+            pc::bios_translate(key->scan, false, ShiftState{key->shift, false, false});
         ASSERT_TRUE(typed.has_value()) << c;
         EXPECT_EQ(typed->character, c);
     }

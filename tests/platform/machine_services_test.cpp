@@ -40,7 +40,7 @@ TEST_F(MachineTest, VideoModesAreTracedWhenTheyTakeEffect) {
 TEST_F(MachineTest, PaletteRequestsReachOnlyEgaAndVga) {
     pc::bios_set_video_mode(4);
     host.events.clear();
-    pc::bios_set_palette_register(1, 0xFF); // six bits only
+    pc::bios_set_palette_register(1, 0xFF);  // six bits only
     pc::bios_set_palette_register(16, 0x01); // not a palette register for this call
     pc::bios_set_palette_register(-1, 0x01);
     const std::uint8_t all[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0x21};
@@ -68,7 +68,8 @@ TEST_F(MachineTest, PortsNobodyAnswersReadOpenBus) {
 TEST_F(MachineTest, DosStringOutputEndsAtTheDollar) {
     pc::dos_print_string("First\r\nSecond$not this");
     pc::dos_print_string("No dollar at all");
-    EXPECT_EQ(host.events, (std::vector<std::string>{"text First", "text Second", "text No dollar at all"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"text First", "text Second", "text No dollar at all"}));
 }
 
 TEST_F(MachineTest, TerminateHandsOnOneByte) {

@@ -87,16 +87,14 @@ TEST_F(MouseTest, HideShowCounter) {
 TEST_F(MouseTest, CoordinatesFollowTheMode) {
     struct Case {
         int bios_mode;
-        int px, py;        // host pixels
-        int x, y;          // as the driver reports them
+        int px, py; // host pixels
+        int x, y;   // as the driver reports them
     };
     const Case cases[] = {
-        {4, 10, 20, 20, 20},      // 320 pixels on the 640-unit scale
-        {4, 319, 199, 638, 199},
-        {4, 5000, 5000, 638, 199}, // beyond the screen: held at its edge
-        {6, 10, 20, 10, 20},
-        {0x12, 639, 479, 639, 479},
-        {3, 13, 21, 8, 16},       // text: whole character cells
+        {4, 10, 20, 20, 20},                                // 320 pixels on the 640-unit scale
+        {4, 319, 199, 638, 199}, {4, 5000, 5000, 638, 199}, // beyond the screen: held at its edge
+        {6, 10, 20, 10, 20},     {0x12, 639, 479, 639, 479},
+        {3, 13, 21, 8, 16}, // text: whole character cells
     };
     for (const Case& c : cases) {
         pc::bios_set_video_mode(c.bios_mode);

@@ -32,7 +32,8 @@ TEST_F(SpeakerTest, SoundAndNosound) {
     speaker.sound(500);
     pass_ms(20);
     speaker.sound(0);
-    EXPECT_EQ(host.events, (std::vector<std::string>{"tone 1800 350", "tone 400 10", "tone 500 20"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"tone 1800 350", "tone 400 10", "tone 500 20"}));
 }
 
 TEST_F(SpeakerTest, TimerChannelTwoAndThePort61Gate) {

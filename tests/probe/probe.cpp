@@ -27,7 +27,9 @@ bool mouse_on = false;
 int last_buttons = -1, last_x = -1, last_y = -1;
 volatile std::uint16_t last_scan_code = 0;
 
-void say(const std::string& line) { pc::text_write_line(line); }
+void say(const std::string& line) {
+    pc::text_write_line(line);
+}
 
 void draw_picture() {
     bgi::cleardevice();
@@ -57,7 +59,8 @@ void start_mouse() {
     }
     const int status = pc::mouse_reset();
     say("mouse on " + std::to_string(status));
-    if (status == 0) return;
+    if (status == 0)
+        return;
     pc::mouse_show();
     mouse_on = true;
 }
@@ -76,22 +79,27 @@ void count_moves() {
     int moves = 0;
     for (;;) {
         pc::idle_poll();
-        if (last_scan_code == 0x4D) ++moves;
-        if (last_scan_code == 0x01) break;
+        if (last_scan_code == 0x4D)
+            ++moves;
+        if (last_scan_code == 0x01)
+            break;
     }
     pc::set_keyboard_interrupt(previous);
     int waiting = 0;
     pc::KeyPress key;
-    while (pc::bios_read_key(key)) ++waiting;
+    while (pc::bios_read_key(key))
+        ++waiting;
     say("moves " + std::to_string(moves) + " waiting " + std::to_string(waiting));
 }
 
 void console_keys() {
     for (;;) {
         std::uint8_t c;
-        if (!pc::dos_direct_console_input(c)) continue;
+        if (!pc::dos_direct_console_input(c))
+            continue;
         say("con " + std::to_string(c));
-        if (c == 27) return;
+        if (c == 27)
+            return;
     }
 }
 
@@ -104,7 +112,8 @@ void show_text_mode() {
 void say_time() {
     const pc::TimeOfDay t = pc::dos_get_time();
     char text[32];
-    std::snprintf(text, sizeof text, "time %02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
+    std::snprintf(text, sizeof text, "time %02d:%02d:%02d.%02d", t.hour, t.minute, t.second,
+                  t.hundredths);
     say(text);
 }
 
@@ -112,8 +121,10 @@ void say_time() {
 bool act_on(const pc::KeyPress& key) {
     say("key " + std::to_string(key.character) + " " + std::to_string(key.scan));
     const char c = static_cast<char>(key.character);
-    if (c == '0') return false;
-    if (c >= '1' && c <= '9') pc::terminate(c - '0');
+    if (c == '0')
+        return false;
+    if (c >= '1' && c <= '9')
+        pc::terminate(c - '0');
     switch (c) {
     case 'b':
         pc::sound(1800);
@@ -121,15 +132,29 @@ bool act_on(const pc::KeyPress& key) {
         pc::nosound();
         pc::delay(50);
         break;
-    case 'B': beep_by_ports(); break;
-    case 'm': start_mouse(); break;
-    case 'h': count_moves(); break;
-    case 'c': console_keys(); break;
-    case 't': show_text_mode(); break;
-    case 'T': say_time(); break;
+    case 'B':
+        beep_by_ports();
+        break;
+    case 'm':
+        start_mouse();
+        break;
+    case 'h':
+        count_moves();
+        break;
+    case 'c':
+        console_keys();
+        break;
+    case 't':
+        show_text_mode();
+        break;
+    case 'T':
+        say_time();
+        break;
     case 'z':
-        for (;;) pc::delay(1000);
-    default: break;
+        for (;;)
+            pc::delay(1000);
+    default:
+        break;
     }
     return true;
 }
@@ -137,7 +162,8 @@ bool act_on(const pc::KeyPress& key) {
 void poll_mouse() {
     int buttons, x, y;
     pc::mouse_get_state(buttons, x, y);
-    if (buttons == last_buttons && x == last_x && y == last_y) return;
+    if (buttons == last_buttons && x == last_x && y == last_y)
+        return;
     last_buttons = buttons;
     last_x = x;
     last_y = y;
@@ -167,8 +193,10 @@ void probe() {
     draw_picture();
     for (;;) {
         pc::KeyPress key;
-        if (pc::bios_read_key(key) && !act_on(key)) return;
-        if (mouse_on) poll_mouse();
+        if (pc::bios_read_key(key) && !act_on(key))
+            return;
+        if (mouse_on)
+            poll_mouse();
     }
 }
 
