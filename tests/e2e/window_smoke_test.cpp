@@ -205,7 +205,7 @@ bool black_outside(const Picture& window, int ax, int ay, int aw, int ah) {
 class WindowSmoke : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (!on_path("Xvfb") || !on_path("xdotool"))
+        if (!on_path("Xvfb") || !on_path("xdotool") || !on_path("xwd"))
             return;
         int fds[2];
         if (pipe(fds) != 0)
@@ -232,7 +232,7 @@ class WindowSmoke : public ::testing::Test {
 
     void SetUp() override {
         if (display_.empty())
-            GTEST_SKIP() << "Xvfb or xdotool missing";
+            GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
         folder_ = temp_.path();
         fs::create_directories(folder_ / "window");
         fs::create_directories(folder_ / "headless");
