@@ -5,22 +5,21 @@
 # moves in the player itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh tess_samplegen tessellon >&2
+build=${BUILD_DIR:-build}
+[ "$build" = build ] && scripts/build.sh tess_samplegen tessellon >&2
 mkdir -p samples
-build/tess_samplegen samples
+"$build/tess_samplegen" samples
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp samples/MOSAIC.PAK "$work/"
-# Choose MOSAIC.PAK, play two swaps, give up, save as "sample".
+# Choose MOSAIC.PAK, play two swaps, give up, save as a new file "sample".
 cat >"$work/save.script" <<'SCRIPT'
 key Down
 key Enter
-wait 100
+key Enter
+key Down
 key Enter
 key Enter
-key Enter
-key Enter
-wait 100
 key Enter
 key Right
 key Enter
@@ -37,5 +36,5 @@ type sample
 key Enter
 key Esc
 SCRIPT
-build/tessellon --headless --time 12:00:00.00 --drive "C=$work" --script "$work/save.script" >/dev/null
+"$build/tessellon" --headless --time 12:00:00.00 --drive "C=$work" --script "$work/save.script" >/dev/null
 cp "$work/SAMPLE.QMS" samples/SAMPLE.QMS
