@@ -184,7 +184,7 @@ class Parser {
                                  name == "--cd" || name == "--scale" || name == "--script" ||
                                  name == "--trace" || name == "--time";
         if (!takes_value) {
-            if (name.rfind("-", 0) == 0)
+            if (name.rfind('-', 0) == 0)
                 return fail("unknown option " + name);
             return fail("unexpected argument '" + name + "' (the programs take no arguments)");
         }

@@ -31,7 +31,7 @@ constexpr std::array<NamedKey, 30> named_keys = {{
 constexpr KeyId shift_key{0x2A, false}, ctrl_key{0x1D, false}, alt_key{0x38, false};
 
 constexpr std::uint64_t max_repeat = 100000;
-constexpr std::uint64_t max_wait_ms = 10 * 60 * 1000;
+constexpr std::uint64_t max_wait_ms = 10ull * 60 * 1000;
 constexpr std::uint64_t max_coordinate = 4095;
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
