@@ -3,5 +3,6 @@
 #include "maker/shell/shell.h"
 
 int main(int argc, char** argv) {
-    return host::run_program(argc, argv, host::ProgramInfo{"tessforge", "Tessforge", maker::maker_program});
+    return host::run_program(argc, argv,
+                             host::ProgramInfo{"tessforge", "Tessforge", maker::maker_program});
 }

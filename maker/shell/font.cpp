@@ -323,7 +323,8 @@ std::vector<BuiltGlyph> build_font() {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < width; ++x)
                 if (glyph_art[g][y][x] == '#')
-                    built.bytes[y * bytes_per_row + x / 4] |= static_cast<std::uint8_t>(0xC0 >> (2 * (x % 4)));
+                    built.bytes[y * bytes_per_row + x / 4] |=
+                        static_cast<std::uint8_t>(0xC0 >> (2 * (x % 4)));
         built.shape.rows = built.bytes.data();
     }
     return font;
@@ -333,7 +334,8 @@ std::vector<BuiltGlyph> build_font() {
 
 const Shape& font_glyph(std::uint8_t code) {
     static const std::vector<BuiltGlyph> font = build_font();
-    if (code < 0x20 || code > 0x7F) code = 0x20;
+    if (code < 0x20 || code > 0x7F)
+        code = 0x20;
     return font[code - 0x20].shape;
 }
 

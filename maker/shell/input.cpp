@@ -41,18 +41,21 @@ KeyCode read_key(bool wait) {
     // Keys typed ahead beyond this one are dropped.
     pc::dos_flush_type_ahead();
     std::uint8_t discarded = 0;
-    if (pc::dos_direct_console_input(discarded) && discarded == 0) pc::dos_direct_console_input(discarded);
+    if (pc::dos_direct_console_input(discarded) && discarded == 0)
+        pc::dos_direct_console_input(discarded);
     return key;
 }
 
 void hook_keyboard() {
-    if (keyboard_hooked) return;
+    if (keyboard_hooked)
+        return;
     previous_keyboard_handler = pc::set_keyboard_interrupt(keyboard_hook_handler);
     keyboard_hooked = true;
 }
 
 void unhook_keyboard() {
-    if (!keyboard_hooked) return;
+    if (!keyboard_hooked)
+        return;
     pc::set_keyboard_interrupt(previous_keyboard_handler);
     previous_keyboard_handler = nullptr;
     keyboard_hooked = false;
@@ -60,12 +63,14 @@ void unhook_keyboard() {
 
 bool detect_mouse_driver() {
     const pc::FarPointer vector = pc::get_interrupt_vector(0x33);
-    if (vector.is_null()) return false;
+    if (vector.is_null())
+        return false;
     return pc::read_far_byte(vector) != 0xCF; // an interrupt return: no driver behind it
 }
 
 bool reset_mouse() {
-    if (!detect_mouse_driver()) return false;
+    if (!detect_mouse_driver())
+        return false;
     return pc::mouse_reset() != 0;
 }
 
@@ -75,9 +80,11 @@ void read_mouse_state() {
     mouse_x = static_cast<std::uint16_t>(x);
     mouse_y = static_cast<std::uint16_t>(y);
     mouse_buttons = static_cast<std::uint16_t>(buttons);
-    left_button_history = static_cast<std::uint16_t>(((left_button_history * 2) + (mouse_buttons & 1)) & 3);
+    left_button_history =
+        static_cast<std::uint16_t>(((left_button_history * 2) + (mouse_buttons & 1)) & 3);
 }
 
+// clang-format off
 // A white-outlined black arrow, 8 pixels wide and 11 rows high.
 const PointerShape arrow_cursor = {{
     // screen mask
@@ -97,20 +104,24 @@ const PointerShape hourglass_cursor = {{
     0xFFFF, 0xC003, 0xC003, 0x300C, 0x300C, 0x0C30, 0x0C30, 0x03C0,
     0x03C0, 0x0C30, 0x0C30, 0x300C, 0x300C, 0xC003, 0xC003, 0xFFFF,
 }};
+// clang-format on
 
 void set_mouse_cursor(const PointerShape& shape) {
-    if (!mouse_in_use) return;
+    if (!mouse_in_use)
+        return;
     pc::mouse_hide();
     pc::mouse_set_graphics_cursor(0, 0, shape.masks);
     pc::mouse_show();
 }
 
 void hide_pointer() {
-    if (mouse_in_use) pc::mouse_hide();
+    if (mouse_in_use)
+        pc::mouse_hide();
 }
 
 void show_pointer() {
-    if (mouse_in_use) pc::mouse_show();
+    if (mouse_in_use)
+        pc::mouse_show();
 }
 
 } // namespace maker

@@ -29,7 +29,9 @@ constexpr KeyCode key_down = 0x150;
 constexpr KeyCode key_pgdn = 0x151;
 constexpr KeyCode key_ins = 0x152;
 constexpr KeyCode key_del = 0x153;
-constexpr KeyCode ctrl_key(char letter) { return static_cast<KeyCode>((letter & 0x1F)); }
+constexpr KeyCode ctrl_key(char letter) {
+    return static_cast<KeyCode>((letter & 0x1F));
+}
 
 // One key, or no_key when `wait` is false and none is ready.  Keys typed
 // ahead beyond the one taken are dropped.

@@ -57,11 +57,11 @@ extern volatile std::uint16_t last_scan_code;
 
 // ---- menu state --------------------------------------------------------------------
 constexpr int no_index = -1;
-extern int current_menu;        // index of the selected title
-extern int open_menu;           // index of the open pull-down, or no_index
-extern int highlighted_item;    // index in the open pull-down, or no_index
+extern int current_menu;     // index of the selected title
+extern int open_menu;        // index of the open pull-down, or no_index
+extern int highlighted_item; // index in the open pull-down, or no_index
 extern std::uint16_t current_item_code;
-extern bool command_done;       // an item ran from a pull-down
+extern bool command_done;                                 // an item ran from a pull-down
 extern std::uint16_t open_title_column, open_title_width; // to un-invert on closing
 
 // The layout draw_menu_bar computes, per menu shown.

@@ -21,16 +21,22 @@ constexpr int pull_down_top = menu_bar_lines; // line 11
 constexpr unsigned shortcut_blink_ms = 100;
 
 // Hotkeys from 0x100 up are the KeyCodes of extended keys; below are letters.
-bool is_extended_hotkey(std::uint16_t hotkey) { return hotkey >= 0x100; }
+bool is_extended_hotkey(std::uint16_t hotkey) {
+    return hotkey >= 0x100;
+}
 
-MenuRecord& menu_record(int index) { return menu_table.menus[index]; }
+MenuRecord& menu_record(int index) {
+    return menu_table.menus[index];
+}
 
 int shown_item_count(int index) {
     const int count = menu_record(index).item_count;
     return count > max_shown_items ? max_shown_items : count;
 }
 
-bool item_enabled(int menu, int item) { return menu_record(menu).items[item].enabled == 1; }
+bool item_enabled(int menu, int item) {
+    return menu_record(menu).items[item].enabled == 1;
+}
 
 void invert_title(std::uint16_t column, std::uint16_t width) {
     hide_pointer();
@@ -38,20 +44,25 @@ void invert_title(std::uint16_t column, std::uint16_t width) {
     show_pointer();
 }
 
-void invert_menu_title(int index) { invert_title(menu_layout[index].title_column, menu_layout[index].title_width); }
+void invert_menu_title(int index) {
+    invert_title(menu_layout[index].title_column, menu_layout[index].title_width);
+}
 
 void invert_item(int item) {
     const MenuLayout& layout = menu_layout[open_menu];
     hide_pointer();
-    invert_rect(static_cast<std::uint16_t>(layout.left + 1), static_cast<std::uint16_t>(layout.width - 2),
+    invert_rect(static_cast<std::uint16_t>(layout.left + 1),
+                static_cast<std::uint16_t>(layout.width - 2),
                 static_cast<std::uint16_t>(12 + 8 * item), 9);
     show_pointer();
 }
 
 void set_item_highlight(int item) {
-    if (highlighted_item != no_index) invert_item(highlighted_item);
+    if (highlighted_item != no_index)
+        invert_item(highlighted_item);
     highlighted_item = item;
-    if (item != no_index) invert_item(item);
+    if (item != no_index)
+        invert_item(item);
 }
 
 // Draws a title or an item text from the cursor, skipping what would pass
@@ -71,7 +82,8 @@ void paint_span(std::uint8_t* line, unsigned first_pixel, unsigned last_pixel, u
     static constexpr std::uint8_t masks[4] = {0xC0, 0x30, 0x0C, 0x03};
     for (unsigned x = first_pixel; x <= last_pixel && x < 320; ++x) {
         std::uint8_t& byte = line[x / 4];
-        byte = static_cast<std::uint8_t>((byte & ~masks[x % 4]) | (fill_byte(colour) & masks[x % 4]));
+        byte =
+            static_cast<std::uint8_t>((byte & ~masks[x % 4]) | (fill_byte(colour) & masks[x % 4]));
     }
 }
 
@@ -93,7 +105,9 @@ void save_pull_down_area(std::uint16_t left, std::uint16_t width, std::uint16_t 
 void restore_pull_down_area() {
     std::uint8_t* screen = screen_memory();
     const std::uint8_t* save = background_buffer + background_save_offset;
-    auto word = [save](int k) { return static_cast<std::uint16_t>(save[2 * k] | (save[2 * k + 1] << 8)); };
+    auto word = [save](int k) {
+        return static_cast<std::uint16_t>(save[2 * k] | (save[2 * k + 1] << 8));
+    };
     const std::uint16_t left = word(0), width = word(1), lines = word(2);
     save += 6;
     for (int m = 0; m < lines && pull_down_top + m < screen_lines; ++m) {
@@ -114,7 +128,8 @@ void paint_pull_down_box(std::uint16_t left, std::uint16_t width, int lines) {
             paint_span(line, x0, x0 + 1, 0);
             paint_span(line, x0 + 2, x0 + w - 7, 3);
             paint_span(line, x0 + w - 6, x0 + w - 5, 0);
-            if (y >= 13) paint_span(line, x0 + w - 4, x0 + w - 1, 0); // the right shadow
+            if (y >= 13)
+                paint_span(line, x0 + w - 4, x0 + w - 1, 0); // the right shadow
         } else if (m == 4) {
             paint_span(line, x0, x0 + w - 1, 0);
         } else {
@@ -136,7 +151,8 @@ void draw_hotkey(const MenuItem& item) {
     draw_char(0x7F); // the CTRL glyph, which reaches into the next column
     ++text_column;
     char letter = static_cast<char>(item.hotkey);
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 0x20);
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 0x20);
     draw_char(static_cast<std::uint8_t>(letter));
 }
 
@@ -149,7 +165,8 @@ void draw_pull_down_items(int index) {
     for (int j = 0; j < layout.item_count; ++j) {
         const MenuItem& item = menu.items[j];
         text_colour = item.enabled == 1 ? 0 : 2;
-        set_text_cursor(static_cast<std::uint16_t>(layout.left + 1), static_cast<std::uint16_t>(j + 1));
+        set_text_cursor(static_cast<std::uint16_t>(layout.left + 1),
+                        static_cast<std::uint16_t>(j + 1));
         draw_menu_text(item.text);
         if (text_column < 38 && item.hotkey != 0) {
             set_text_cursor(static_cast<std::uint16_t>(layout.left + layout.width - 4), text_row);
@@ -169,12 +186,14 @@ void move_down(bool may_turn);
 void move_up(bool may_turn) {
     for (int steps = 0; steps <= max_shown_items; ++steps) {
         if (highlighted_item == 0) {
-            if (!item_enabled(open_menu, 0) && may_turn) move_down(false);
+            if (!item_enabled(open_menu, 0) && may_turn)
+                move_down(false);
             return;
         }
         set_item_highlight(highlighted_item - 1);
         current_item_code = item_code(open_menu + 1, highlighted_item + 1);
-        if (item_enabled(open_menu, highlighted_item)) return;
+        if (item_enabled(open_menu, highlighted_item))
+            return;
     }
 }
 
@@ -182,28 +201,35 @@ void move_down(bool may_turn) {
     const int last = menu_layout[open_menu].item_count - 1;
     for (int steps = 0; steps <= max_shown_items; ++steps) {
         if (highlighted_item >= last) {
-            if (!item_enabled(open_menu, highlighted_item) && may_turn) move_up(false);
+            if (!item_enabled(open_menu, highlighted_item) && may_turn)
+                move_up(false);
             return;
         }
         set_item_highlight(highlighted_item + 1);
         current_item_code = item_code(open_menu + 1, highlighted_item + 1);
-        if (item_enabled(open_menu, highlighted_item)) return;
+        if (item_enabled(open_menu, highlighted_item))
+            return;
     }
 }
 
-bool item_selected() { return open_menu != no_index && (current_item_code & 0xFF) != 0 && highlighted_item != no_index; }
+bool item_selected() {
+    return open_menu != no_index && (current_item_code & 0xFF) != 0 && highlighted_item != no_index;
+}
 
 void enter_key() {
     if (open_menu != no_index) {
-        if ((current_item_code & 0xFF) != 0) run_highlighted_item();
+        if ((current_item_code & 0xFF) != 0)
+            run_highlighted_item();
         return;
     }
     open_pull_down(current_menu);
     invert_menu_title(current_menu);
-    if (menu_layout[current_menu].item_count == 0) return;
+    if (menu_layout[current_menu].item_count == 0)
+        return;
     set_item_highlight(0);
     current_item_code = item_code(current_menu + 1, 1);
-    if (!item_enabled(current_menu, 0)) move_down(true);
+    if (!item_enabled(current_menu, 0))
+        move_down(true);
 }
 
 void escape_key() {
@@ -211,7 +237,8 @@ void escape_key() {
     highlighted_item = no_index;
     run_highlighted_item();
     current_item_code = static_cast<std::uint16_t>(current_item_code & 0xFF00);
-    if (was_open) invert_menu_title(current_menu);
+    if (was_open)
+        invert_menu_title(current_menu);
 }
 
 void select_menu(int index) {
@@ -224,7 +251,8 @@ void select_menu(int index) {
 // The nearest enabled menu in a direction (+1 right, -1 left), or no_index.
 int enabled_menu_towards(int from, int direction) {
     for (int i = from + direction; i >= 0 && i < menus_shown; i += direction)
-        if (menu_record(i).enabled == 1) return i;
+        if (menu_record(i).enabled == 1)
+            return i;
     return no_index;
 }
 
@@ -233,32 +261,42 @@ int enabled_menu_towards(int from, int direction) {
 // selection stays.
 void move_along_bar(int direction) {
     const bool at_end = direction > 0 ? current_menu >= menus_shown - 1 : current_menu <= 0;
-    if (at_end) return;
+    if (at_end)
+        return;
     const bool was_open = open_menu != no_index;
-    if (was_open) escape_key();
+    if (was_open)
+        escape_key();
     const int target = enabled_menu_towards(current_menu, direction);
-    if (target != no_index) select_menu(target);
-    if (was_open) enter_key();
+    if (target != no_index)
+        select_menu(target);
+    if (was_open)
+        enter_key();
 }
 
 // ---- shortcuts -----------------------------------------------------------------
 
 bool hotkey_matches(std::uint16_t hotkey, KeyCode key) {
-    if (hotkey == 0) return false;
-    if (is_extended_hotkey(hotkey)) return hotkey == key;
+    if (hotkey == 0)
+        return false;
+    if (is_extended_hotkey(hotkey))
+        return hotkey == key;
     std::uint16_t letter = hotkey;
-    if (letter >= 0x60) letter = static_cast<std::uint16_t>(letter - 0x20);
+    if (letter >= 0x60)
+        letter = static_cast<std::uint16_t>(letter - 0x20);
     return letter >= 0x40 && letter - 0x40 == key;
 }
 
 void hotkey_search(KeyCode key) {
-    if (open_menu != no_index) return;
+    if (open_menu != no_index)
+        return;
     for (int m = menus_shown - 1; m >= 0; --m) {
         const MenuRecord& menu = menu_record(m);
-        if (menu.enabled != 1) continue;
+        if (menu.enabled != 1)
+            continue;
         for (int j = menu.item_count - 1; j >= 0; --j) {
             const MenuItem& item = menu.items[j];
-            if (item.enabled != 1 || !hotkey_matches(item.hotkey, key)) continue;
+            if (item.enabled != 1 || !hotkey_matches(item.hotkey, key))
+                continue;
             invert_menu_title(m);
             pc::delay(shortcut_blink_ms);
             invert_menu_title(m);
@@ -279,10 +317,12 @@ void keyboard_key(KeyCode key) {
         enter_key();
         break;
     case key_up:
-        if (item_selected()) move_up(true);
+        if (item_selected())
+            move_up(true);
         break;
     case key_down:
-        if (item_selected()) move_down(true);
+        if (item_selected())
+            move_down(true);
         break;
     case key_right:
         move_along_bar(+1);
@@ -299,18 +339,21 @@ void keyboard_key(KeyCode key) {
 // ---- mouse -----------------------------------------------------------------------
 
 int bar_hit_test() {
-    if (mouse_y > 10) return no_index;
+    if (mouse_y > 10)
+        return no_index;
     const unsigned column = mouse_x / 16u;
     for (int i = menus_shown - 1; i >= 0; --i) {
         const MenuLayout& layout = menu_layout[i];
-        if (layout.title_column <= column && column <= unsigned(layout.title_column) + layout.title_width)
+        if (layout.title_column <= column &&
+            column <= unsigned(layout.title_column) + layout.title_width)
             return menu_record(i).enabled == 1 ? i : no_index;
     }
     return no_index;
 }
 
 void mouse_held() {
-    if (open_menu == no_index) return;
+    if (open_menu == no_index)
+        return;
     if (mouse_y <= 10) {
         const int hit = bar_hit_test();
         if (hit == open_menu) {
@@ -326,23 +369,27 @@ void mouse_held() {
     const MenuLayout& layout = menu_layout[open_menu];
     const unsigned column = mouse_x / 16u;
     const unsigned k = layout.item_count;
-    if (column < layout.left || column + 2 > unsigned(layout.left) + layout.width || mouse_y > 8 * (k + 1) + 4 ||
-        mouse_y <= 12) {
+    if (column < layout.left || column + 2 > unsigned(layout.left) + layout.width ||
+        mouse_y > 8 * (k + 1) + 4 || mouse_y <= 12) {
         set_item_highlight(no_index);
         return;
     }
     const int item = (mouse_y - 13) / 8;
-    if (item == highlighted_item) return;
+    if (item == highlighted_item)
+        return;
     set_item_highlight(no_index);
-    if (item_enabled(open_menu, item)) set_item_highlight(item);
+    if (item_enabled(open_menu, item))
+        set_item_highlight(item);
 }
 
 void mouse_step() {
     switch (left_button_history) {
     case 1: {
         const int hit = bar_hit_test();
-        if (hit == no_index) break;
-        if (open_menu != no_index) close_pull_down();
+        if (hit == no_index)
+            break;
+        if (open_menu != no_index)
+            close_pull_down();
         open_pull_down(hit);
         break;
     }
@@ -363,7 +410,8 @@ void mouse_step() {
 
 void draw_menu_bar() {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     hide_pointer();
     for (int y = 0; y < menu_bar_lines; ++y)
         std::memset(screen + line_offset_table[y], y < 10 ? 0xFF : 0x00, screen_bytes_per_line);
@@ -403,19 +451,24 @@ void draw_menu_bar() {
         layout.item_count = static_cast<std::uint16_t>(shown_item_count(i));
         std::size_t longest = 0;
         for (int j = 0; j < layout.item_count; ++j)
-            if (menu.items[j].text != nullptr) longest = std::max(longest, std::strlen(menu.items[j].text));
+            if (menu.items[j].text != nullptr)
+                longest = std::max(longest, std::strlen(menu.items[j].text));
         layout.width = static_cast<std::uint16_t>(longest + 6);
         layout.left = layout.title_column;
-        while (layout.left + layout.width > 40 && layout.left > 0) --layout.left;
-        if (layout.left + layout.width > 40) layout.width = 40;
+        while (layout.left + layout.width > 40 && layout.left > 0)
+            --layout.left;
+        if (layout.left + layout.width > 40)
+            layout.width = 40;
     }
 
-    if (!mouse_in_use && current_menu >= 0 && current_menu < menus_shown) invert_menu_title(current_menu);
+    if (!mouse_in_use && current_menu >= 0 && current_menu < menus_shown)
+        invert_menu_title(current_menu);
     show_pointer();
 }
 
 void open_pull_down(int index) {
-    if (index < 0 || index >= menus_shown) return;
+    if (index < 0 || index >= menus_shown)
+        return;
     open_menu = index;
     hide_pointer();
     open_title_column = menu_layout[index].title_column;
@@ -439,7 +492,8 @@ void close_pull_down() {
 }
 
 void run_highlighted_item() {
-    if (open_menu == no_index) return;
+    if (open_menu == no_index)
+        return;
     const int menu = open_menu;
     const int item = highlighted_item;
     if (item != no_index) {
@@ -457,7 +511,8 @@ void run_highlighted_item() {
     highlighted_item = no_index;
     // A disabled item is never run, even when it ended up highlighted
     // because every item of its menu is disabled.
-    if (item == no_index || !item_enabled(menu, item)) return;
+    if (item == no_index || !item_enabled(menu, item))
+        return;
     command_done = true;
     text_origin_x = 0;
     text_origin_y = 0;
@@ -470,8 +525,10 @@ void menu_step() {
         return;
     }
     KeyCode key = read_key(false);
-    if (key == no_key) return;
-    if (key >= 0x60 && key <= 0xFF) key = static_cast<KeyCode>(key - 0x20);
+    if (key == no_key)
+        return;
+    if (key >= 0x60 && key <= 0xFF)
+        key = static_cast<KeyCode>(key - 0x20);
     if (mouse_in_use)
         hotkey_search(key);
     else
@@ -479,8 +536,10 @@ void menu_step() {
 }
 
 void select_and_open_menu(int index) {
-    if (index < 0 || index >= menus_shown) return;
-    if (current_menu >= 0 && current_menu < menus_shown) invert_menu_title(current_menu);
+    if (index < 0 || index >= menus_shown)
+        return;
+    if (current_menu >= 0 && current_menu < menus_shown)
+        invert_menu_title(current_menu);
     current_menu = index;
     invert_menu_title(current_menu);
     current_item_code = item_code(current_menu + 1, 0);
@@ -493,7 +552,8 @@ namespace {
 
 int first_enabled_menu() {
     for (int i = 0; i < menu_table.menu_count; ++i)
-        if (menu_record(i).enabled == 1) return i;
+        if (menu_record(i).enabled == 1)
+            return i;
     return 0;
 }
 
@@ -510,11 +570,13 @@ void back_to_keyboard_control() {
 } // namespace
 
 void switch_to_keyboard_control() {
-    if (mouse_in_use) back_to_keyboard_control();
+    if (mouse_in_use)
+        back_to_keyboard_control();
 }
 
 void invert_current_title() {
-    if (current_menu >= 0 && current_menu < menus_shown) invert_menu_title(current_menu);
+    if (current_menu >= 0 && current_menu < menus_shown)
+        invert_menu_title(current_menu);
 }
 
 void toggle_input_mode() {

@@ -50,14 +50,16 @@ const ItemStart item_starts[] = {
 
 MenuRecord* menu_of(std::uint16_t code) {
     const int menu = code >> 8;
-    if (menu < 1 || menu > menu_table.menu_count) return nullptr;
+    if (menu < 1 || menu > menu_table.menu_count)
+        return nullptr;
     return &menu_table.menus[menu - 1];
 }
 
 MenuItem* item_of(std::uint16_t code) {
     MenuRecord* menu = menu_of(code);
     const int item = code & 0xFF;
-    if (menu == nullptr || item < 1 || item > menu->item_count) return nullptr;
+    if (menu == nullptr || item < 1 || item > menu->item_count)
+        return nullptr;
     return &menu->items[item - 1];
 }
 
@@ -66,15 +68,16 @@ MenuItem* item_of(std::uint16_t code) {
 MenuTable menu_table = {3, menus};
 
 const HotkeyName hotkey_names[] = {
-    {0x13B, " F1"}, {0x13C, " F2"}, {0x13D, " F3"}, {0x13E, " F4"}, {0x13F, " F5"},
-    {0x140, " F6"}, {0x141, " F7"}, {0x142, " F8"}, {0x143, " F9"}, {key_f10, "F10"},
-    {key_ins, "Ins"}, {key_del, "Del"}, {key_home, "~"}, {key_end, "End"},
-    {key_pgup, "Pgup"}, {key_pgdn, "Pgdn"},
+    {0x13B, " F1"},  {0x13C, " F2"},   {0x13D, " F3"},     {0x13E, " F4"},
+    {0x13F, " F5"},  {0x140, " F6"},   {0x141, " F7"},     {0x142, " F8"},
+    {0x143, " F9"},  {key_f10, "F10"}, {key_ins, "Ins"},   {key_del, "Del"},
+    {key_home, "~"}, {key_end, "End"}, {key_pgup, "Pgup"}, {key_pgdn, "Pgdn"},
 };
 const int hotkey_name_count = sizeof(hotkey_names) / sizeof(hotkey_names[0]);
 
 void reset_menu_table() {
-    for (MenuRecord& menu : menus) menu.enabled = 1;
+    for (MenuRecord& menu : menus)
+        menu.enabled = 1;
     for (const ItemStart& start : item_starts) {
         MenuItem* item = item_of(start.code);
         item->enabled = start.enabled;
@@ -83,16 +86,19 @@ void reset_menu_table() {
 }
 
 void set_menu_field(std::uint16_t item_code, MenuField field, std::uint16_t value) {
-    if (field != MenuField::enabled) return;
+    if (field != MenuField::enabled)
+        return;
     if ((item_code & 0xFF) == 0) {
-        if (MenuRecord* menu = menu_of(item_code)) menu->enabled = value;
+        if (MenuRecord* menu = menu_of(item_code))
+            menu->enabled = value;
     } else if (MenuItem* item = item_of(item_code)) {
         item->enabled = value;
     }
 }
 
 std::uint16_t get_menu_field(std::uint16_t item_code, MenuField field) {
-    if (field != MenuField::enabled) return 0;
+    if (field != MenuField::enabled)
+        return 0;
     if ((item_code & 0xFF) == 0) {
         const MenuRecord* menu = menu_of(item_code);
         return menu != nullptr ? menu->enabled : 0;
@@ -102,9 +108,11 @@ std::uint16_t get_menu_field(std::uint16_t item_code, MenuField field) {
 }
 
 void set_menu_text(std::uint16_t item_code, const char* text) {
-    if (text == nullptr) return;
+    if (text == nullptr)
+        return;
     if ((item_code & 0xFF) == 0) {
-        if (MenuRecord* menu = menu_of(item_code)) menu->title = text;
+        if (MenuRecord* menu = menu_of(item_code))
+            menu->title = text;
     } else if (MenuItem* item = item_of(item_code)) {
         item->text = text;
     }

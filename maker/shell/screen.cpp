@@ -17,7 +17,8 @@ constexpr std::uint16_t screen_segment_address = 0xB800;
 
 // The memory plot_pixel, draw_shape, xor_shape and draw_char write.
 std::uint8_t* target_memory() {
-    if (draw_target == DrawTarget::background) return background_buffer;
+    if (draw_target == DrawTarget::background)
+        return background_buffer;
     return screen_memory();
 }
 
@@ -25,7 +26,8 @@ enum class Blend { copy, exclusive_or };
 
 void blit_shape(std::uint8_t* memory, std::uint16_t x, std::uint16_t y, const Shape& shape,
                 Blend blend) {
-    if (memory == nullptr || x >= screen_bytes_per_line || y >= screen_lines) return;
+    if (memory == nullptr || x >= screen_bytes_per_line || y >= screen_lines)
+        return;
     const int bytes_per_row = shape.bytes_per_row();
     const int rows = std::min<int>(shape.height, screen_lines - y);
     const int bytes = std::min<int>(bytes_per_row, screen_bytes_per_line - x);
@@ -55,8 +57,10 @@ void fill_line_words(std::uint8_t* memory, int y, std::uint16_t word) {
 // skipped.
 void frame_box_line(std::uint8_t* line, int x, int bytes, unsigned edge, unsigned inset,
                     unsigned body) {
-    const std::uint8_t first = static_cast<std::uint8_t>((fill_byte(edge) & 0xF0) | (fill_byte(inset) & 0x0F));
-    const std::uint8_t last = static_cast<std::uint8_t>((fill_byte(inset) & 0xF0) | (fill_byte(edge) & 0x0F));
+    const std::uint8_t first =
+        static_cast<std::uint8_t>((fill_byte(edge) & 0xF0) | (fill_byte(inset) & 0x0F));
+    const std::uint8_t last =
+        static_cast<std::uint8_t>((fill_byte(inset) & 0xF0) | (fill_byte(edge) & 0x0F));
     for (int k = 0; k < bytes && x + k < screen_bytes_per_line; ++k)
         line[x + k] = k == 0 ? first : k == bytes - 1 ? last : fill_byte(body);
 }
@@ -78,11 +82,14 @@ std::uint8_t* screen_memory() {
 
 void enter_graphics_mode() {
     pc::bios_set_video_mode(4);
-    if (std::uint8_t* screen = screen_memory()) std::memset(screen, 0, screen_size);
+    if (std::uint8_t* screen = screen_memory())
+        std::memset(screen, 0, screen_size);
     copy_screen_to_background();
 }
 
-void leave_graphics_mode() { pc::bios_set_video_mode(3); }
+void leave_graphics_mode() {
+    pc::bios_set_video_mode(3);
+}
 
 void set_palette_registers(std::uint8_t colour0, std::uint8_t colour1, std::uint8_t colour2,
                            std::uint8_t colour3) {
@@ -105,7 +112,8 @@ void fill_background(std::uint16_t value) {
 }
 
 void copy_picture_to_screen() {
-    if (std::uint8_t* screen = screen_memory()) std::memcpy(screen, picture_buffer, picture_copy_size);
+    if (std::uint8_t* screen = screen_memory())
+        std::memcpy(screen, picture_buffer, picture_copy_size);
 }
 
 void copy_screen_to_picture() {
@@ -117,7 +125,8 @@ void copy_screen_to_picture() {
 
 void plot_pixel(std::uint16_t x, std::uint16_t y, std::uint16_t colour) {
     std::uint8_t* memory = target_memory();
-    if (memory == nullptr || x / 4 >= screen_bytes_per_line || y >= screen_lines) return;
+    if (memory == nullptr || x / 4 >= screen_bytes_per_line || y >= screen_lines)
+        return;
     static constexpr std::uint8_t masks[4] = {0xC0, 0x30, 0x0C, 0x03};
     const std::uint8_t mask = masks[x % 4];
     std::uint8_t& byte = memory[line_offset_table[y] + x / 4];
@@ -125,12 +134,14 @@ void plot_pixel(std::uint16_t x, std::uint16_t y, std::uint16_t colour) {
 }
 
 void draw_shape(std::uint16_t x, std::uint16_t y, int shape_number) {
-    if (shape_number < 0 || shape_number >= shape_count) return;
+    if (shape_number < 0 || shape_number >= shape_count)
+        return;
     blit_shape(target_memory(), x, y, shape_table(shape_number), Blend::copy);
 }
 
 void xor_shape(std::uint16_t x, std::uint16_t y, int shape_number) {
-    if (shape_number < 0 || shape_number >= shape_count) return;
+    if (shape_number < 0 || shape_number >= shape_count)
+        return;
     blit_shape(target_memory(), x, y, shape_table(shape_number), Blend::exclusive_or);
 }
 
@@ -143,7 +154,8 @@ namespace {
 
 void advance_text_row() {
     ++text_row;
-    if (text_row >= 25) text_row = 0;
+    if (text_row >= 25)
+        text_row = 0;
 }
 
 } // namespace
@@ -154,7 +166,8 @@ void draw_char(std::uint8_t code) {
         advance_text_row();
         return;
     }
-    if (code < 0x20 || code > 0x7F) return;
+    if (code < 0x20 || code > 0x7F)
+        return;
 
     std::uint8_t* memory = target_memory();
     if (memory != nullptr) {
@@ -165,10 +178,12 @@ void draw_char(std::uint8_t code) {
         const std::uint8_t ink = fill_byte(text_colour);
         const std::uint8_t paper = fill_byte(text_background);
         for (int r = 0; r < glyph.height; ++r) {
-            if (y + r >= static_cast<unsigned>(screen_lines)) break;
+            if (y + r >= static_cast<unsigned>(screen_lines))
+                break;
             std::uint8_t* line = memory + line_offset_table[y + r];
             for (int k = 0; k < bytes_per_row; ++k) {
-                if (x + k >= static_cast<unsigned>(screen_bytes_per_line)) break;
+                if (x + k >= static_cast<unsigned>(screen_bytes_per_line))
+                    break;
                 const std::uint8_t g = glyph.rows[r * bytes_per_row + k];
                 line[x + k] = static_cast<std::uint8_t>((g & ink) | (~g & paper));
             }
@@ -183,7 +198,8 @@ void draw_char(std::uint8_t code) {
 }
 
 void draw_text(const char* text) {
-    for (; *text != 0; ++text) draw_char(static_cast<std::uint8_t>(*text));
+    for (; *text != 0; ++text)
+        draw_char(static_cast<std::uint8_t>(*text));
 }
 
 // ---- drawing on the screen ------------------------------------------------------------------
@@ -191,19 +207,23 @@ void draw_text(const char* text) {
 void invert_rect(std::uint16_t column, std::uint16_t width, std::uint16_t first_line,
                  std::uint16_t line_count) {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     // Kept to the screen: a rectangle reaching past line 199 or byte 79 is cut
     // there rather than written into the other bank.
-    for (unsigned y = first_line; y < unsigned(first_line) + line_count && y < unsigned(screen_lines); ++y) {
+    for (unsigned y = first_line;
+         y < unsigned(first_line) + line_count && y < unsigned(screen_lines); ++y) {
         std::uint8_t* line = screen + line_offset_table[y];
-        for (unsigned k = 2u * column; k < 2u * (column + width) && k < unsigned(screen_bytes_per_line); ++k)
+        for (unsigned k = 2u * column;
+             k < 2u * (column + width) && k < unsigned(screen_bytes_per_line); ++k)
             line[k] ^= 0xFF;
     }
 }
 
 void draw_frame_box(std::uint16_t x, std::uint16_t y, std::uint16_t width, std::uint16_t height) {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr || width == 0 || height == 0 || x >= screen_bytes_per_line) return;
+    if (screen == nullptr || width == 0 || height == 0 || x >= screen_bytes_per_line)
+        return;
     const int bytes = 2 * width;
     const int lines = 8 * height;
     for (int m = 0; m < lines && y + m < screen_lines; ++m) {
@@ -229,8 +249,10 @@ void set_corner_pixels() {
 
 void fill_desktop() {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
-    for (int y = menu_bar_lines; y < screen_lines; ++y) fill_line_words(screen, y, desktop_pattern[y % 8]);
+    if (screen == nullptr)
+        return;
+    for (int y = menu_bar_lines; y < screen_lines; ++y)
+        fill_line_words(screen, y, desktop_pattern[y % 8]);
     set_corner_pixels();
 }
 
@@ -251,9 +273,11 @@ void wait_retrace() {
 }
 
 void beep(std::uint16_t pitch, std::uint16_t length) {
-    if (!beep_enabled) return;
+    if (!beep_enabled)
+        return;
     // Below 21 the divisor would not fit the timer's 16 bits.
-    if (pitch < 21) pitch = 21;
+    if (pitch < 21)
+        pitch = 21;
     const std::uint32_t divisor = 1331000u / pitch;
     pc::outp(0x43, 0xB6);
     pc::outp(0x42, static_cast<std::uint8_t>(divisor & 0xFF));

@@ -17,9 +17,10 @@ namespace maker {
 constexpr int screen_lines = 200;
 constexpr int screen_bytes_per_line = 80;
 constexpr std::size_t screen_size = 0x4000;
-constexpr std::size_t screen_copy_size = 16192;   // screen to background: bank 1 to its last shown byte
-constexpr std::size_t picture_copy_size = 16376;  // picture to and from the screen
-constexpr int menu_bar_lines = 11;                // lines 0-10
+constexpr std::size_t screen_copy_size =
+    16192; // screen to background: bank 1 to its last shown byte
+constexpr std::size_t picture_copy_size = 16376; // picture to and from the screen
+constexpr int menu_bar_lines = 11;               // lines 0-10
 
 // Start offset of each screen line: even lines from 0, odd lines from 0x2000.
 constexpr std::array<std::uint16_t, screen_lines> make_line_offset_table() {
@@ -28,10 +29,13 @@ constexpr std::array<std::uint16_t, screen_lines> make_line_offset_table() {
         table[y] = static_cast<std::uint16_t>((y & 1) * 0x2000 + 80 * (y / 2));
     return table;
 }
-inline constexpr std::array<std::uint16_t, screen_lines> line_offset_table = make_line_offset_table();
+inline constexpr std::array<std::uint16_t, screen_lines> line_offset_table =
+    make_line_offset_table();
 
 // The fill byte of a colour: its number in all four pixels.
-constexpr std::uint8_t fill_byte(unsigned colour) { return static_cast<std::uint8_t>((colour & 3) * 0x55); }
+constexpr std::uint8_t fill_byte(unsigned colour) {
+    return static_cast<std::uint8_t>((colour & 3) * 0x55);
+}
 
 // One word a line of the desktop, repeated across it.
 extern const std::uint16_t desktop_pattern[8];

@@ -199,11 +199,19 @@ const ShapeArt shape_art[shape_count] = {
     {24, 20, page_down_button_art, normal_legend},
     {24, 20, page_up_button_art, normal_legend},
     {23, 14, busy_icon_art, normal_legend},
-    {20, 14, nullptr, nullptr}, {20, 14, nullptr, nullptr},
-    {20, 14, nullptr, nullptr}, {20, 14, nullptr, nullptr},
-    {16, 8, nullptr, nullptr}, {16, 8, nullptr, nullptr}, {16, 8, nullptr, nullptr},
-    {16, 8, nullptr, nullptr}, {16, 8, nullptr, nullptr}, {16, 8, nullptr, nullptr},
-    {16, 8, nullptr, nullptr}, {16, 8, nullptr, nullptr}, {16, 8, nullptr, nullptr},
+    {20, 14, nullptr, nullptr},
+    {20, 14, nullptr, nullptr},
+    {20, 14, nullptr, nullptr},
+    {20, 14, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
+    {16, 8, nullptr, nullptr},
     {16, 8, nullptr, nullptr},
     {16, 8, white_pattern_swatch_art, normal_legend},
     {32, 27, landscape_logo_art, normal_legend},
@@ -215,7 +223,7 @@ const ShapeArt shape_art[shape_count] = {
 // The colour pair of each clear-puzzle pattern: colour a where X + Y is even,
 // b where it is odd.
 const std::uint8_t pattern_colours[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1},
-                                              {1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 3}};
+                                             {1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 3}};
 
 struct BuiltShape {
     Shape shape;
@@ -224,7 +232,8 @@ struct BuiltShape {
 
 int colour_of(char pixel, const char* legend) {
     for (int c = 0; c < 4; ++c)
-        if (legend[c] == pixel) return c;
+        if (legend[c] == pixel)
+            return c;
     return 3;
 }
 
@@ -237,7 +246,8 @@ void pack(BuiltShape& built, int width, int height, const std::function<int(int,
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < 4 * bytes_per_row; ++x) {
             const int colour = pixel_at(x, y);
-            built.bytes[y * bytes_per_row + x / 4] |= static_cast<std::uint8_t>(colour << (6 - 2 * (x % 4)));
+            built.bytes[y * bytes_per_row + x / 4] |=
+                static_cast<std::uint8_t>(colour << (6 - 2 * (x % 4)));
         }
     built.shape.rows = built.bytes.data();
 }
@@ -247,7 +257,8 @@ void build_from_art(BuiltShape& built, const ShapeArt& art) {
     pack(built, art.width, art.height, [&art](int x, int y) {
         const char* row = art.rows[y];
         for (int k = 0; k <= x; ++k)
-            if (row[k] == 0) return 3;
+            if (row[k] == 0)
+                return 3;
         return colour_of(row[x], art.legend);
     });
 }
@@ -256,8 +267,10 @@ void build_from_art(BuiltShape& built, const ShapeArt& art) {
 void build_colour_swatch(BuiltShape& built, int colour) {
     pack(built, 20, 14, [colour](int x, int y) {
         const bool border = x == 0 || x == 19 || y == 0 || y == 13;
-        if (border && colour == 0) return 1;
-        if (border && colour == 3) return 2;
+        if (border && colour == 0)
+            return 1;
+        if (border && colour == 3)
+            return 2;
         return colour;
     });
 }
@@ -284,7 +297,8 @@ std::vector<BuiltShape> build_shapes() {
 
 const Shape& shape_table(int number) {
     static const std::vector<BuiltShape> shapes = build_shapes();
-    if (number < 0 || number >= shape_count) number = 0;
+    if (number < 0 || number >= shape_count)
+        number = 0;
     return shapes[number].shape;
 }
 

@@ -20,10 +20,10 @@ enum ShapeNumber {
     page_down_button = 1,
     page_up_button = 2,
     busy_icon = 3,
-    colour_swatch = 4,   // 4-7: colours 0-3
-    pattern_swatch = 8,  // 8-17: the ten clear-puzzle tiles; 18: the white one with a border
+    colour_swatch = 4,  // 4-7: colours 0-3
+    pattern_swatch = 8, // 8-17: the ten clear-puzzle tiles; 18: the white one with a border
     white_pattern_swatch = 18,
-    logo_picture = 19,   // 19 and 20
+    logo_picture = 19, // 19 and 20
     left_arrow = 21,
     right_arrow = 22,
 };

@@ -34,7 +34,8 @@ void help_command() {
 void quit_command() {
     const std::uint16_t value = run_dialog(quit_window, true);
     restore_window_area();
-    if (value != 0) return;
+    if (value != 0)
+        return;
 
     if (start_path[0] >= 'A' && start_path[0] <= 'Z') {
         std::uint16_t error = 0;

@@ -13,6 +13,7 @@ namespace {
 
 #define NL MAKER_NEW_LINE
 
+// clang-format off
 const char title_text[] =
     NL "     The Tessforge"
     NL "   from the Tessellon project"
@@ -63,6 +64,7 @@ const char help_page_3[] =
     NL "this program. Do some great puzzles!";
 
 const char quit_text[] = " Are you sure you" NL "   want to " MAKER_COLOUR_1 "Quit?";
+// clang-format on
 
 #undef NL
 

@@ -16,7 +16,8 @@ namespace maker {
 namespace {
 
 constexpr int monochrome_text_mode = 7;
-constexpr char display_check_message[] = "This program requires at least a CGA graphics adapter to run.\r\n$";
+constexpr char display_check_message[] =
+    "This program requires at least a CGA graphics adapter to run.\r\n$";
 
 void reset_text_state() {
     text_row = 0;
@@ -52,9 +53,11 @@ void store_start_path() {
     const int drive = pc::dos::get_current_drive();
     std::string directory;
     std::uint16_t error = 0;
-    if (!pc::dos::get_current_directory(0, directory, error)) directory.clear();
+    if (!pc::dos::get_current_directory(0, directory, error))
+        directory.clear();
     std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-    if (path.size() + directory.size() < path_size) path += directory;
+    if (path.size() + directory.size() < path_size)
+        path += directory;
     std::memset(start_path, 0, path_size);
     std::memcpy(start_path, path.data(), path.size());
 }
@@ -88,7 +91,8 @@ void start_up() {
     pc::dos::set_critical_error_handler(critical_error_handler);
     store_start_path();
     std::memset(picture_buffer, 0, screen_size);
-    if (!detect_mouse_driver()) set_menu_field(select_mouse_item, MenuField::enabled, 0);
+    if (!detect_mouse_driver())
+        set_menu_field(select_mouse_item, MenuField::enabled, 0);
     draw_menu_bar();
     set_palette_registers(0x00, 0x14, 0x11, 0x1F);
     fill_desktop();
@@ -101,24 +105,28 @@ void start_up() {
 }
 
 void command_loop_step() {
-    if (mouse_in_use) read_mouse_state();
+    if (mouse_in_use)
+        read_mouse_state();
     menu_step();
     if (command_done) {
         command_done = false;
-        if (!mouse_in_use) invert_current_title();
+        if (!mouse_in_use)
+            invert_current_title();
     }
 }
 
 void maker_program() {
     start_up();
-    for (;;) command_loop_step();
+    for (;;)
+        command_loop_step();
 }
 
 pc::dos::CriticalAction critical_error_handler(const pc::dos::CriticalError&) {
     // A device error raised by the box's own requests fails at once.
-    if (handling_critical_error) return pc::dos::CriticalAction::fail;
+    if (handling_critical_error)
+        return pc::dos::CriticalAction::fail;
     handling_critical_error = true;
-    const InterruptedState saved{dialog,       draw_target, text_row,   text_column,
+    const InterruptedState saved{dialog,        draw_target,   text_row,    text_column,
                                  text_origin_x, text_origin_y, text_colour, text_background};
     draw_target = DrawTarget::screen;
 

@@ -21,7 +21,9 @@ constexpr std::uint16_t max_bottom_limit = 23;
 // Set by busy_decoration: run_dialog returns straight after drawing.
 bool end_dialog_after_drawing = false;
 
-bool is_colour_code(std::uint8_t byte) { return byte >= 1 && byte <= 4; }
+bool is_colour_code(std::uint8_t byte) {
+    return byte >= 1 && byte <= 4;
+}
 
 DialogButton place_button(const ButtonRecord& record) {
     DialogButton button;
@@ -40,12 +42,14 @@ void take_standard_buttons(std::int16_t count) {
     const std::uint16_t width = dialog.width, height = dialog.height;
     const std::uint16_t row = static_cast<std::uint16_t>(height - 2);
     if (count == ok_buttons) {
-        dialog.buttons[0] = place_button({static_cast<std::uint16_t>(width / 2 - 3), row, 4, 1, " OK ", ok_value, 1, nullptr});
+        dialog.buttons[0] = place_button(
+            {static_cast<std::uint16_t>(width / 2 - 3), row, 4, 1, " OK ", ok_value, 1, nullptr});
         dialog.button_count = 1;
     } else {
-        dialog.buttons[0] = place_button({static_cast<std::uint16_t>(width / 4 - 2), row, 4, 1, " OK ", ok_value, 1, nullptr});
-        dialog.buttons[1] = place_button({static_cast<std::uint16_t>(width / 2 + width / 4 - 4), row, 8, 1,
-                                          " Cancel ", cancel_value, 1, nullptr});
+        dialog.buttons[0] = place_button(
+            {static_cast<std::uint16_t>(width / 4 - 2), row, 4, 1, " OK ", ok_value, 1, nullptr});
+        dialog.buttons[1] = place_button({static_cast<std::uint16_t>(width / 2 + width / 4 - 4),
+                                          row, 8, 1, " Cancel ", cancel_value, 1, nullptr});
         dialog.button_count = 2;
     }
 }
@@ -57,9 +61,11 @@ void take_buttons(const WindowRecord& window) {
         take_standard_buttons(window.button_count);
         return;
     }
-    if (window.button_count <= 0 || window.buttons == nullptr) return;
+    if (window.button_count <= 0 || window.buttons == nullptr)
+        return;
     const int count = window.button_count > max_buttons ? max_buttons : window.button_count;
-    for (int i = 0; i < count; ++i) dialog.buttons[i] = place_button(window.buttons[i]);
+    for (int i = 0; i < count; ++i)
+        dialog.buttons[i] = place_button(window.buttons[i]);
     dialog.button_count = count;
 }
 
@@ -69,8 +75,10 @@ struct ButtonBox {
 };
 
 ButtonBox button_box(const DialogButton& button) {
-    return {2u * button.column + dialog.byte_offset, 2u * (button.column + button.width) + dialog.byte_offset,
-            8u * button.row + dialog.line_offset, 8u * (button.row + button.height) + dialog.line_offset};
+    return {2u * button.column + dialog.byte_offset,
+            2u * (button.column + button.width) + dialog.byte_offset,
+            8u * button.row + dialog.line_offset,
+            8u * (button.row + button.height) + dialog.line_offset};
 }
 
 void draw_window_text(const char* text) {
@@ -80,12 +88,15 @@ void draw_window_text(const char* text) {
         if (byte == 0x0D) {
             set_text_cursor(dialog.first_column, static_cast<std::uint16_t>(text_row + 1));
         } else {
-            if (is_colour_code(byte)) text_colour = static_cast<std::uint16_t>(byte - 1);
+            if (is_colour_code(byte))
+                text_colour = static_cast<std::uint16_t>(byte - 1);
             if (text_column >= dialog.right_limit)
                 set_text_cursor(dialog.first_column, static_cast<std::uint16_t>(text_row + 1));
         }
-        if (text_row >= dialog.bottom_limit) break;
-        if (byte != 0x0D && !is_colour_code(byte)) draw_char(byte);
+        if (text_row >= dialog.bottom_limit)
+            break;
+        if (byte != 0x0D && !is_colour_code(byte))
+            draw_char(byte);
     }
 }
 
@@ -117,24 +128,31 @@ void screen_pixel(unsigned x, unsigned y) {
 void draw_button_frame(const DialogButton& button) {
     const ButtonBox box = button_box(button);
     for (unsigned x = 4 * box.left; x < 4 * box.right; ++x) {
-        if (box.top >= 2) screen_pixel(x, box.top - 2);
+        if (box.top >= 2)
+            screen_pixel(x, box.top - 2);
         screen_pixel(x, box.bottom + 1);
     }
     for (unsigned y = box.top >= 1 ? box.top - 1 : 0; y <= box.bottom; ++y) {
-        if (box.left > 0) screen_pixel(4 * box.left - 1, y);
+        if (box.left > 0)
+            screen_pixel(4 * box.left - 1, y);
         screen_pixel(4 * box.right, y);
     }
 }
 
-bool is_next_key(KeyCode key) { return key == key_tab || key == key_right || key == key_down; }
-bool is_previous_key(KeyCode key) { return key == key_left || key == key_up; }
+bool is_next_key(KeyCode key) {
+    return key == key_tab || key == key_right || key == key_down;
+}
+bool is_previous_key(KeyCode key) {
+    return key == key_left || key == key_up;
+}
 
 // Runs the chosen button: its value, or with an action the action and
 // `keep_open` set.
 std::uint16_t choose_button(int index, bool& keep_open) {
     const DialogButton button = dialog.buttons[index];
     keep_open = button.action != nullptr;
-    if (keep_open) button.action(button.value);
+    if (keep_open)
+        button.action(button.value);
     return button.value;
 }
 
@@ -146,7 +164,8 @@ std::uint16_t run_keyboard_dialog() {
     }
     for (;;) {
         const KeyCode key = read_key(true);
-        if (dialog.button_count == 0) return 1;
+        if (dialog.button_count == 0)
+            return 1;
         const int count = dialog.button_count;
         if (is_next_key(key) || is_previous_key(key)) {
             invert_button(index);
@@ -158,7 +177,8 @@ std::uint16_t run_keyboard_dialog() {
             dialog.highlighted_button = no_index;
             bool keep_open = false;
             const std::uint16_t value = choose_button(index, keep_open);
-            if (!keep_open) return value;
+            if (!keep_open)
+                return value;
             dialog.highlighted_button = index;
             invert_button(index);
         }
@@ -166,9 +186,11 @@ std::uint16_t run_keyboard_dialog() {
 }
 
 void set_highlight(int index) {
-    if (dialog.highlighted_button != no_index) invert_button(dialog.highlighted_button);
+    if (dialog.highlighted_button != no_index)
+        invert_button(dialog.highlighted_button);
     dialog.highlighted_button = index;
-    if (index != no_index) invert_button(index);
+    if (index != no_index)
+        invert_button(index);
 }
 
 std::uint16_t run_mouse_dialog() {
@@ -178,23 +200,29 @@ std::uint16_t run_mouse_dialog() {
         switch (left_button_history) {
         case 1: {
             const int hit = hit_test_button();
-            if (hit != no_index) set_highlight(hit);
+            if (hit != no_index)
+                set_highlight(hit);
             break;
         }
         case 3: {
             const int hit = hit_test_button();
-            if (dialog.highlighted_button != no_index && hit == no_index) set_highlight(no_index);
-            else if (dialog.highlighted_button == no_index && hit != no_index) set_highlight(hit);
+            if (dialog.highlighted_button != no_index && hit == no_index)
+                set_highlight(no_index);
+            else if (dialog.highlighted_button == no_index && hit != no_index)
+                set_highlight(hit);
             break;
         }
         case 2: {
-            if (dialog.button_count == 0) return 1;
+            if (dialog.button_count == 0)
+                return 1;
             const int index = dialog.highlighted_button;
-            if (index == no_index) break;
+            if (index == no_index)
+                break;
             set_highlight(no_index);
             bool keep_open = false;
             const std::uint16_t value = choose_button(index, keep_open);
-            if (!keep_open) return value;
+            if (!keep_open)
+                return value;
             break;
         }
         default:
@@ -213,7 +241,8 @@ bool draw_window(const WindowRecord& window) {
     geometry.byte_offset = static_cast<std::uint16_t>(window.x % 2);
     geometry.top_row = static_cast<std::uint16_t>(window.y / 8);
     geometry.line_offset = static_cast<std::uint16_t>(window.y % 8);
-    if (geometry.first_column > max_first_column || geometry.top_row > max_top_row) return false;
+    if (geometry.first_column > max_first_column || geometry.top_row > max_top_row)
+        return false;
     // A window too narrow or too low for one text cell would give limits
     // before its first column or row; it keeps at least one of each.
     const std::uint16_t width = window.width < 2 ? 2 : window.width;
@@ -223,7 +252,8 @@ bool draw_window(const WindowRecord& window) {
     geometry.right_limit = static_cast<std::uint16_t>(geometry.first_column + width - 2);
     if (geometry.right_limit >= max_right_limit) {
         geometry.right_limit = max_right_limit;
-        geometry.width = static_cast<std::uint16_t>(geometry.right_limit - geometry.first_column + 2);
+        geometry.width =
+            static_cast<std::uint16_t>(geometry.right_limit - geometry.first_column + 2);
     }
     geometry.height = height;
     geometry.bottom_limit = static_cast<std::uint16_t>(geometry.top_row + height - 1);
@@ -241,7 +271,8 @@ bool draw_window(const WindowRecord& window) {
     text_colour = 0;
     for (int i = dialog.button_count - 1; i >= 0; --i) {
         draw_button_text(dialog.buttons[i]);
-        if (dialog.buttons[i].framed) draw_button_frame(dialog.buttons[i]);
+        if (dialog.buttons[i].framed)
+            draw_button_frame(dialog.buttons[i]);
     }
     return true;
 }
@@ -249,7 +280,8 @@ bool draw_window(const WindowRecord& window) {
 std::uint16_t run_dialog(const WindowRecord& window, bool save_background) {
     text_colour = 0;
     hide_pointer();
-    if (save_background) copy_screen_to_background();
+    if (save_background)
+        copy_screen_to_background();
     if (!draw_window(window)) {
         // Nothing to choose from: the caller goes on as after a window
         // without buttons.
@@ -257,7 +289,8 @@ std::uint16_t run_dialog(const WindowRecord& window, bool save_background) {
         return 1;
     }
     end_dialog_after_drawing = false;
-    if (window.decoration != nullptr) window.decoration(window);
+    if (window.decoration != nullptr)
+        window.decoration(window);
     if (end_dialog_after_drawing) {
         end_dialog_after_drawing = false;
         return 1;
@@ -268,14 +301,18 @@ std::uint16_t run_dialog(const WindowRecord& window, bool save_background) {
 
 void restore_window_area() {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     hide_pointer();
     const unsigned first_byte = dialog.x;
     unsigned last_byte = dialog.x + 2u * dialog.width; // exclusive
-    if (last_byte > unsigned(screen_bytes_per_line)) last_byte = screen_bytes_per_line;
-    for (unsigned y = dialog.y; y < dialog.y + 8u * dialog.height && y < unsigned(screen_lines); ++y) {
+    if (last_byte > unsigned(screen_bytes_per_line))
+        last_byte = screen_bytes_per_line;
+    for (unsigned y = dialog.y; y < dialog.y + 8u * dialog.height && y < unsigned(screen_lines);
+         ++y) {
         const unsigned offset = line_offset_table[y] + first_byte;
-        if (last_byte > first_byte) std::memcpy(screen + offset, background_buffer + offset, last_byte - first_byte);
+        if (last_byte > first_byte)
+            std::memcpy(screen + offset, background_buffer + offset, last_byte - first_byte);
     }
     show_pointer();
 }
@@ -285,20 +322,25 @@ int hit_test_button() {
     for (int i = dialog.button_count - 1; i >= 0; --i) {
         const DialogButton& button = dialog.buttons[i];
         const ButtonBox box = button_box(button);
-        const bool in_columns = column >= button.column && column + 1 <= unsigned(button.column) + button.width;
+        const bool in_columns =
+            column >= button.column && column + 1 <= unsigned(button.column) + button.width;
         const bool in_lines = mouse_y + 2u >= box.top && mouse_y <= box.bottom + 1;
-        if (in_columns && in_lines) return i;
+        if (in_columns && in_lines)
+            return i;
     }
     return no_index;
 }
 
 void invert_button(int index) {
-    if (index < 0 || index >= dialog.button_count) return;
+    if (index < 0 || index >= dialog.button_count)
+        return;
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     const ButtonBox box = button_box(dialog.buttons[index]);
     hide_pointer();
-    for (unsigned y = box.top >= 1 ? box.top - 1 : 0; y <= box.bottom && y < unsigned(screen_lines); ++y)
+    for (unsigned y = box.top >= 1 ? box.top - 1 : 0; y <= box.bottom && y < unsigned(screen_lines);
+         ++y)
         for (unsigned k = box.left; k < box.right && k < unsigned(screen_bytes_per_line); ++k)
             screen[line_offset_table[y] + k] ^= 0xFF;
     show_pointer();
@@ -308,12 +350,14 @@ void invert_button(int index) {
 
 void error_decoration(const WindowRecord& window) {
     hide_pointer();
-    draw_shape(static_cast<std::uint16_t>(window.x + 2), static_cast<std::uint16_t>(window.y + 5), error_icon);
+    draw_shape(static_cast<std::uint16_t>(window.x + 2), static_cast<std::uint16_t>(window.y + 5),
+               error_icon);
     show_pointer();
 }
 
 void busy_decoration(const WindowRecord& window) {
-    draw_shape(static_cast<std::uint16_t>(window.x + 2), static_cast<std::uint16_t>(window.y + 5), busy_icon);
+    draw_shape(static_cast<std::uint16_t>(window.x + 2), static_cast<std::uint16_t>(window.y + 5),
+               busy_icon);
     // This show stands in for run_dialog's, which the early end skips.
     show_pointer();
     end_dialog_after_drawing = true;
@@ -321,7 +365,8 @@ void busy_decoration(const WindowRecord& window) {
 
 // ---- the shell's message boxes -------------------------------------------------------
 
-WindowRecord io_error_window = {25, 80, 20, 5, "    I/O Error!", error_decoration, ok_buttons, nullptr};
+WindowRecord io_error_window = {25,         80,     20, 5, "    I/O Error!", error_decoration,
+                                ok_buttons, nullptr};
 
 namespace {
 const ButtonRecord file_exists_buttons[] = {
@@ -331,10 +376,15 @@ const ButtonRecord file_exists_buttons[] = {
 } // namespace
 
 WindowRecord file_exists_window = {
-    10, 80, 31, 7,
+    10,
+    80,
+    31,
+    7,
     MAKER_COLOUR_2 "    That file already exists!" MAKER_NEW_LINE MAKER_NEW_LINE MAKER_COLOUR_0
                    " Do you wish to overwrite it?",
-    error_decoration, 2, file_exists_buttons};
+    error_decoration,
+    2,
+    file_exists_buttons};
 
 WindowRecord wait_window = {15, 80, 26, 3, "    Just a second...", busy_decoration, 0, nullptr};
 

@@ -78,8 +78,8 @@ void error_decoration(const WindowRecord& window);
 void busy_decoration(const WindowRecord& window);
 
 // ---- the shell's message boxes -------------------------------------------------------
-extern WindowRecord io_error_window;     // "    I/O Error!"
-extern WindowRecord file_exists_window;  // overwrite? " Yes" 0, " No" 1
-extern WindowRecord wait_window;         // "    Just a second..."
+extern WindowRecord io_error_window;    // "    I/O Error!"
+extern WindowRecord file_exists_window; // overwrite? " Yes" 0, " No" 1
+extern WindowRecord wait_window;        // "    Just a second..."
 
 } // namespace maker

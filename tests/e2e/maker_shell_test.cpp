@@ -24,7 +24,8 @@ struct MakerRun {
 };
 
 // Runs tessforge on a script in `dir` (drive C unless `args` mounts others).
-MakerRun run_maker(const e2e::TempDir& dir, const std::string& script, std::vector<std::string> args = {}) {
+MakerRun run_maker(const e2e::TempDir& dir, const std::string& script,
+                   std::vector<std::string> args = {}) {
     e2e::write_file(dir.file("script.txt"), script);
     std::vector<std::string> all = {"--headless", "--script", "script.txt", "--trace", "trace.txt"};
     all.insert(all.end(), args.begin(), args.end());
@@ -39,14 +40,16 @@ MakerRun run_maker(const e2e::TempDir& dir, const std::string& script, std::vect
 int count_colour(const e2e::Pgm& screen, int colour, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += screen.at(x, y) == colour;
+        for (int x = x0; x <= x1; ++x)
+            n += screen.at(x, y) == colour;
     return n;
 }
 
 bool shows_desktop(const e2e::Pgm& screen, int x0, int y0, int x1, int y1) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (screen.at(x, y) != ((x + y) % 2 == 0 ? 0 : 1) && !(x % 319 == 0 && y == 199)) return false;
+            if (screen.at(x, y) != ((x + y) % 2 == 0 ? 0 : 1) && !(x % 319 == 0 && y == 199))
+                return false;
     return true;
 }
 
@@ -54,7 +57,8 @@ TEST(MakerShell, StartsWithTheTitleAndThenOpensTheHelpMenuOnAbout) {
     e2e::TempDir dir;
     const MakerRun run = run_maker(dir, "pixels title.pgm\nkey Esc\npixels menu.pgm\n");
     EXPECT_EQ(run.result.exit_code, 3) << run.result.err;
-    for (const char* event : {"video-mode 4", "palette 0 0x00", "palette 1 0x14", "palette 2 0x11", "palette 3 0x1F"})
+    for (const char* event :
+         {"video-mode 4", "palette 0 0x00", "palette 1 0x14", "palette 2 0x11", "palette 3 0x1F"})
         EXPECT_TRUE(run.has_event(event)) << event;
 
     const e2e::Pgm title = run.screen("title.pgm");
@@ -91,7 +95,9 @@ TEST(MakerShell, RefusesMonochromeDisplaysWithAMessage) {
         e2e::TempDir dir;
         const MakerRun run = run_maker(dir, "wait 10\n", {"--adapter", adapter});
         EXPECT_EQ(run.result.exit_code, 0) << adapter;
-        EXPECT_TRUE(run.has_event("text This program requires at least a CGA graphics adapter to run.")) << adapter;
+        EXPECT_TRUE(
+            run.has_event("text This program requires at least a CGA graphics adapter to run."))
+            << adapter;
         EXPECT_FALSE(run.has_event("video-mode 4")) << adapter;
     }
     e2e::TempDir dir;
@@ -100,14 +106,14 @@ TEST(MakerShell, RefusesMonochromeDisplaysWithAMessage) {
 
 TEST(MakerShell, AboutOpensFromTheMenuAndFromItsShortcut) {
     e2e::TempDir dir;
-    const MakerRun run = run_maker(dir,
-                                   "key Enter\nkey Enter\nwait 300\npixels about.pgm\nkey Enter\nwait 50\n"
-                                   "pixels closed.pgm\nkey Ctrl+a\nwait 200\npixels shortcut.pgm\n");
+    const MakerRun run =
+        run_maker(dir, "key Enter\nkey Enter\nwait 300\npixels about.pgm\nkey Enter\nwait 50\n"
+                       "pixels closed.pgm\nkey Ctrl+a\nwait 200\npixels shortcut.pgm\n");
     const e2e::Pgm about = run.screen("about.pgm");
     // OK at column 17 (pixels 140-171), row 15, highlighted under keyboard control.
-    EXPECT_EQ(about.at(139, 120), 0); // its frame
-    EXPECT_EQ(about.at(141, 120), 0); // inverted blank
-    EXPECT_EQ(about.at(52, 102), 0);  // a framed picture
+    EXPECT_EQ(about.at(139, 120), 0);                       // its frame
+    EXPECT_EQ(about.at(141, 120), 0);                       // inverted blank
+    EXPECT_EQ(about.at(52, 102), 0);                        // a framed picture
     EXPECT_GT(count_colour(about, 2, 24, 48, 295, 55), 40); // "Tessforge v1.00" in colour 2
 
     // Closed again: the desktop and the bar, " ? " selected.
@@ -117,17 +123,19 @@ TEST(MakerShell, AboutOpensFromTheMenuAndFromItsShortcut) {
 
     // Ctrl+A with the pull-down closed shows the same box.
     const e2e::Pgm shortcut = run.screen("shortcut.pgm");
-    EXPECT_TRUE(std::equal(shortcut.pixels.begin() + 320 * 11, shortcut.pixels.end(), about.pixels.begin() + 320 * 11));
+    EXPECT_TRUE(std::equal(shortcut.pixels.begin() + 320 * 11, shortcut.pixels.end(),
+                           about.pixels.begin() + 320 * 11));
 }
 
 TEST(MakerShell, HelpHasThreePagesAndCancelClosesIt) {
     e2e::TempDir dir;
-    const MakerRun run = run_maker(dir,
-                                   "key Enter\nkey Down\nkey Enter\nwait 300\npixels page1.pgm\nkey Enter\n"
-                                   "pixels page2.pgm\nkey Enter\npixels page3.pgm\nkey Enter\npixels closed.pgm\n"
-                                   "key F1\nkey Tab\nkey Enter\npixels cancelled.pgm\n");
+    const MakerRun run = run_maker(
+        dir, "key Enter\nkey Down\nkey Enter\nwait 300\npixels page1.pgm\nkey Enter\n"
+             "pixels page2.pgm\nkey Enter\npixels page3.pgm\nkey Enter\npixels closed.pgm\n"
+             "key F1\nkey Tab\nkey Enter\npixels cancelled.pgm\n");
     EXPECT_EQ(run.result.exit_code, 3);
-    const e2e::Pgm page1 = run.screen("page1.pgm"), page2 = run.screen("page2.pgm"), page3 = run.screen("page3.pgm");
+    const e2e::Pgm page1 = run.screen("page1.pgm"), page2 = run.screen("page2.pgm"),
+                   page3 = run.screen("page3.pgm");
     // The window covers pixels 4-315, lines 15-190; its buttons sit on row 21
     // (lines 175-182): " OK " at column 8 and " Cancel " at 25 on the first
     // two pages, " OK " alone at column 17 on the last.
@@ -154,9 +162,9 @@ TEST(MakerShell, HelpHasThreePagesAndCancelClosesIt) {
 TEST(MakerShell, QuitAsksFirstAndReturnsToTextMode) {
     e2e::TempDir dir;
     // Esc in the box does nothing; " No" returns; then Enter on " Yes".
-    const MakerRun run = run_maker(dir,
-                                   "key Esc\nkey Esc\nkey Ctrl+q\nwait 100\npixels box.pgm\nkey Esc\nkey Tab\nkey Enter\n"
-                                   "pixels back.pgm\nkey Ctrl+q\nkey Enter\n");
+    const MakerRun run = run_maker(
+        dir, "key Esc\nkey Esc\nkey Ctrl+q\nwait 100\npixels box.pgm\nkey Esc\nkey Tab\nkey Enter\n"
+             "pixels back.pgm\nkey Ctrl+q\nkey Enter\n");
     EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(run.events.back(), "exit 0");
     EXPECT_TRUE(run.has_event("video-mode 3"));
@@ -172,10 +180,10 @@ TEST(MakerShell, RunsByMouseWithPressDragAndRelease) {
     e2e::TempDir dir;
     // "Select mouse..." from the open pull-down, then File > Quit by dragging
     // and " Yes" by a click.
-    const MakerRun run = run_maker(dir,
-                                   "key Enter\nkey Down\nkey Down\nkey Enter\nwait 300\npixels mouse.pgm\n"
-                                   "mouse 40 5\npress left\nmouse 60 24\nmouse 60 40\nwait 50\npixels drag.pgm\n"
-                                   "release left\nwait 300\nclick 120 105\n");
+    const MakerRun run = run_maker(
+        dir, "key Enter\nkey Down\nkey Down\nkey Enter\nwait 300\npixels mouse.pgm\n"
+             "mouse 40 5\npress left\nmouse 60 24\nmouse 60 40\nwait 50\npixels drag.pgm\n"
+             "release left\nwait 300\nclick 120 105\n");
     EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_TRUE(run.has_event("video-mode 3"));
     // Under mouse control no title is selected.
@@ -189,9 +197,11 @@ TEST(MakerShell, RunsByMouseWithPressDragAndRelease) {
 
 TEST(MakerShell, WithoutADriverTheMouseItemIsDisabled) {
     e2e::TempDir dir;
-    const MakerRun run = run_maker(dir, "key Down\nkey Down\nkey Down\nwait 50\npixels menu.pgm\nkey Enter\n"
-                                        "wait 300\npixels help.pgm\n",
-                                   {"--mouse", "none"});
+    const MakerRun run =
+        run_maker(dir,
+                  "key Down\nkey Down\nkey Down\nwait 50\npixels menu.pgm\nkey Enter\n"
+                  "wait 300\npixels help.pgm\n",
+                  {"--mouse", "none"});
     const e2e::Pgm menu = run.screen("menu.pgm");
     EXPECT_GT(count_colour(menu, 2, 8, 29, 130, 36), 40); // "Select mouse..." in colour 2
     EXPECT_EQ(menu.at(120, 24), 0);                       // the highlight stays on "Help..."
@@ -202,9 +212,11 @@ TEST(MakerShell, WithoutADriverTheMouseItemIsDisabled) {
 
 TEST(MakerShell, ADriverWithoutAMouseLeavesKeyboardControl) {
     e2e::TempDir dir;
-    const MakerRun run = run_maker(dir, "key Enter\nkey Down\nkey Down\nkey Enter\nwait 300\npixels after.pgm\nkey Enter\n"
-                                        "wait 50\npixels menu.pgm\n",
-                                   {"--mouse", "dead"});
+    const MakerRun run = run_maker(
+        dir,
+        "key Enter\nkey Down\nkey Down\nkey Enter\nwait 300\npixels after.pgm\nkey Enter\n"
+        "wait 50\npixels menu.pgm\n",
+        {"--mouse", "dead"});
     // Still under keyboard control: " ? " selected, and Enter opens its
     // pull-down with the item still "Select mouse..." (21 columns wide).
     const e2e::Pgm after = run.screen("after.pgm");
@@ -221,11 +233,12 @@ TEST(MakerShell, AWriteProtectedDriveBringsUpTheIoErrorBox) {
     const std::string drive = dir.file("disk");
     std::filesystem::create_directory(drive);
     // File > Load Print Shop Images, then "Make Dir" in the file dialog.
-    const MakerRun run = run_maker(dir,
-                                   "key Esc\nkey Right\nkey Down\nkey Enter\nwait 300\nkey Tab\n"
-                                   "key Enter\ntype NEWDIR\nkey Enter\nwait 300\npixels error.pgm\nkey Enter\n"
-                                   "wait 100\npixels after.pgm\n",
-                                   {"--drive", "C=" + drive + ":ro"});
+    const MakerRun run =
+        run_maker(dir,
+                  "key Esc\nkey Right\nkey Down\nkey Enter\nwait 300\nkey Tab\n"
+                  "key Enter\ntype NEWDIR\nkey Enter\nwait 300\npixels error.pgm\nkey Enter\n"
+                  "wait 100\npixels after.pgm\n",
+                  {"--drive", "C=" + drive + ":ro"});
     EXPECT_EQ(run.result.exit_code, 3) << run.result.err;
     const e2e::Pgm error = run.screen("error.pgm");
     // The box at pixels 100-259, lines 80-119, over the repainted desktop,

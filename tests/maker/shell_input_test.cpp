@@ -19,10 +19,12 @@ TEST(ShellInput, KeysArriveAsCharactersOrAsExtendedCodes) {
     ShellMachine pc("key Up\nkey Enter\nkey Esc\nkey F1\nkey Ctrl+q\nkey Tab\nkey Down\n");
     std::vector<KeyCode> keys;
     EXPECT_EQ(pc.run([&] {
-        for (int i = 0; i < 7; ++i) keys.push_back(read_key(true));
+        for (int i = 0; i < 7; ++i)
+            keys.push_back(read_key(true));
     }),
               0);
-    EXPECT_EQ(keys, (std::vector<KeyCode>{key_up, key_enter, key_esc, key_f1, ctrl_key('q'), key_tab, key_down}));
+    EXPECT_EQ(keys, (std::vector<KeyCode>{key_up, key_enter, key_esc, key_f1, ctrl_key('q'),
+                                          key_tab, key_down}));
 }
 
 TEST(ShellInput, KeysTypedAheadBeyondTheOneTakenAreDropped) {
@@ -53,7 +55,8 @@ TEST(ShellInput, WhileHookedKeysOnlyReachLastScanCode) {
         std::uint16_t seen = 0;
         while (codes.size() < 4) {
             pc::idle_poll();
-            if (last_scan_code != seen) codes.push_back(seen = last_scan_code);
+            if (last_scan_code != seen)
+                codes.push_back(seen = last_scan_code);
         }
         unhook_keyboard();
         after = read_key(false);
@@ -85,7 +88,8 @@ TEST(ShellInput, LeftButtonHistoryGoesPressedHeldReleasedUp) {
         reset_mouse();
         for (int polls = 0; polls < 400; ++polls) {
             read_mouse_state();
-            if (history.empty() || history.back() != left_button_history) history.push_back(left_button_history);
+            if (history.empty() || history.back() != left_button_history)
+                history.push_back(left_button_history);
         }
     });
     EXPECT_EQ(history, (std::vector<std::uint16_t>{0, 1, 3, 2, 0}));

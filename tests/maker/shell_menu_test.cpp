@@ -21,8 +21,7 @@ namespace {
 
 std::vector<std::uint16_t> handler_calls;
 
-template <std::uint16_t Code>
-void record_call() {
+template <std::uint16_t Code> void record_call() {
     handler_calls.push_back(Code);
 }
 
@@ -42,12 +41,14 @@ const Recorder recorders[] = {
     {clear_puzzle_item, record_call<clear_puzzle_item>},
 };
 
-MenuItem& item_at(std::uint16_t code) { return menu_table.menus[(code >> 8) - 1].items[(code & 0xFF) - 1]; }
+MenuItem& item_at(std::uint16_t code) {
+    return menu_table.menus[(code >> 8) - 1].items[(code & 0xFF) - 1];
+}
 
 // The menu bar drawn over the desktop under keyboard control, with every
 // handler recording.
 class ShellMenu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const Recorder& r : recorders) {
             saved_.push_back(item_at(r.code).handler);
@@ -56,13 +57,16 @@ protected:
         handler_calls.clear();
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < saved_.size(); ++i) item_at(recorders[i].code).handler = saved_[i];
+        for (std::size_t i = 0; i < saved_.size(); ++i)
+            item_at(recorders[i].code).handler = saved_[i];
     }
 
     // Runs menu_step (with the mouse polled under mouse control) until the
     // script is used up.
-    void run_menu(const std::string& script, const pc::MachineConfig& config = config_with(pc::MouseSetup::present),
-                  bool mouse = false, const std::function<void()>& prepare = [] {}) {
+    void run_menu(
+        const std::string& script,
+        const pc::MachineConfig& config = config_with(pc::MouseSetup::present), bool mouse = false,
+        const std::function<void()>& prepare = [] {}) {
         machine_.reset(); // one machine installed at a time
         machine_ = std::make_unique<ShellMachine>(script, config);
         prepare();
@@ -77,7 +81,8 @@ protected:
                 pc::mouse_show();
             }
             for (;;) {
-                if (mouse_in_use) read_mouse_state();
+                if (mouse_in_use)
+                    read_mouse_state();
                 menu_step();
             }
         });
@@ -87,7 +92,7 @@ protected:
     std::vector<std::uint8_t> desktop_;
     int exit_code_ = -1;
 
-private:
+  private:
     std::vector<MenuHandler> saved_;
 };
 
@@ -115,7 +120,8 @@ TEST_F(ShellMenu, LayoutFollowsTheTitlesAndTheLongestItems) {
     ShellMachine pc;
     draw_menu_bar();
     ASSERT_EQ(menus_shown, 3);
-    const std::uint16_t columns[] = {0, 3, 9}, widths[] = {3, 6, 11}, pull_down_widths[] = {21, 28, 18};
+    const std::uint16_t columns[] = {0, 3, 9}, widths[] = {3, 6, 11},
+                        pull_down_widths[] = {21, 28, 18};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(menu_layout[i].title_column, columns[i]);
         EXPECT_EQ(menu_layout[i].title_width, widths[i]);
@@ -142,16 +148,17 @@ TEST_F(ShellMenu, KeyboardNavigationSkipsDisabledItemsAndNeverWraps) {
     };
     const Case cases[] = {
         {"key Enter\n", 0, 0, 0, 0x0101},
-        {"key Right\nkey Right\nkey Enter\n", 2, 1, 2, 0x0302},           // the first item is disabled
-        {"key Right\nkey Right\nkey Enter\nkey Up\n", 2, 1, 2, 0x0302},   // Up on the first enabled stays
-        {"key Right\nkey Enter\nkey Down\nkey Down\n", 1, 3, 1, 0x0204},  // skips Save Puzzle Screen
+        {"key Right\nkey Right\nkey Enter\n", 2, 1, 2, 0x0302}, // the first item is disabled
+        {"key Right\nkey Right\nkey Enter\nkey Up\n", 2, 1, 2,
+         0x0302}, // Up on the first enabled stays
+        {"key Right\nkey Enter\nkey Down\nkey Down\n", 1, 3, 1, 0x0204}, // skips Save Puzzle Screen
         {"key Right\nkey Enter\nkey Down\nkey Down\nkey Down\n", 1, 3, 1, 0x0204},
         {"key Right\nkey Enter\nkey Down\nkey Down\nkey Up\n", 1, 1, 1, 0x0202},
         {"key Right\nkey Right\nkey Right\n", no_index, no_index, 2, 0x0300},
         {"key Left\n", no_index, no_index, 0, 0x0100},
-        {"key Enter\nkey Right\n", 1, 0, 1, 0x0201},                   // the open pull-down moves along
+        {"key Enter\nkey Right\n", 1, 0, 1, 0x0201}, // the open pull-down moves along
         {"key Enter\nkey Esc\n", no_index, no_index, 0, 0x0100},
-        {"key Down\nkey Up\n", no_index, no_index, 0, 0x0100},         // arrows with nothing open
+        {"key Down\nkey Up\n", no_index, no_index, 0, 0x0100}, // arrows with nothing open
     };
     for (const Case& c : cases) {
         run_menu(c.script);
@@ -174,7 +181,8 @@ TEST_F(ShellMenu, EnterRunsTheHighlightedItemAfterRestoringTheScreen) {
     // inverts " File " again once the command is done.
     auto expected = desktop_;
     for (int y = 0; y < 10; ++y)
-        for (int k = 0; k < 6; ++k) expected[line_offset_table[y] + k] ^= 0xFF;
+        for (int k = 0; k < 6; ++k)
+            expected[line_offset_table[y] + k] ^= 0xFF;
     EXPECT_EQ(machine_->screen_copy(), expected);
 }
 
@@ -184,9 +192,11 @@ TEST_F(ShellMenu, EscapeClosesThePullDownAndKeepsTheTitleSelected) {
     EXPECT_EQ(screen, [&] {
         auto expected = desktop_;
         for (int y = 0; y < 10; ++y)
-            for (int k = 0; k < 6; ++k) expected[line_offset_table[y] + k] ^= 0xFF; // " ? " back to normal
+            for (int k = 0; k < 6; ++k)
+                expected[line_offset_table[y] + k] ^= 0xFF; // " ? " back to normal
         for (int y = 0; y < 10; ++y)
-            for (int k = 6; k < 18; ++k) expected[line_offset_table[y] + k] ^= 0xFF; // " File " selected
+            for (int k = 6; k < 18; ++k)
+                expected[line_offset_table[y] + k] ^= 0xFF; // " File " selected
         return expected;
     }());
 }
@@ -198,19 +208,20 @@ TEST_F(ShellMenu, ShortcutsRunEnabledItemsOnlyAndNotWithAPullDownOpen) {
         bool select_image_enabled;
     };
     const Case cases[] = {
-        {"key q\n", {}, false},                       // a plain letter does nothing
+        {"key q\n", {}, false}, // a plain letter does nothing
         {"key Ctrl+q\n", {quit_item}, false},
         {"key Ctrl+a\nkey F1\n", {about_item, help_item}, false},
-        {"key Tab\n", {}, false},                     // Tab is Ctrl+I: Select Image, disabled
+        {"key Tab\n", {}, false}, // Tab is Ctrl+I: Select Image, disabled
         {"key Tab\n", {select_image_item}, true},
-        {"key Ctrl+s\n", {}, false},                  // Save Puzzle Screen is disabled at start
-        {"key Enter\nkey Ctrl+q\n", {}, false},       // not while a pull-down is open
+        {"key Ctrl+s\n", {}, false},            // Save Puzzle Screen is disabled at start
+        {"key Enter\nkey Ctrl+q\n", {}, false}, // not while a pull-down is open
     };
     for (const Case& c : cases) {
         handler_calls.clear();
         const bool enable = c.select_image_enabled;
-        run_menu(c.script, config_with(pc::MouseSetup::present), false,
-                 [enable] { set_menu_field(select_image_item, MenuField::enabled, enable ? 1 : 0); });
+        run_menu(c.script, config_with(pc::MouseSetup::present), false, [enable] {
+            set_menu_field(select_image_item, MenuField::enabled, enable ? 1 : 0);
+        });
         EXPECT_EQ(handler_calls, c.calls) << c.script;
         EXPECT_FALSE(command_done) << c.script;
     }
@@ -225,14 +236,14 @@ TEST_F(ShellMenu, MousePressOpensReleaseRunsOrJustCloses) {
     };
     const Case cases[] = {
         {"mouse 40 5\npress left\nmouse 60 24\nrelease left\n", {load_print_shop_item}},
-        {"mouse 40 5\npress left\nmouse 60 32\nrelease left\n", {}},           // disabled item
-        {"mouse 40 5\npress left\nmouse 300 24\nrelease left\n", {}},          // outside the pull-down
+        {"mouse 40 5\npress left\nmouse 60 32\nrelease left\n", {}},  // disabled item
+        {"mouse 40 5\npress left\nmouse 300 24\nrelease left\n", {}}, // outside the pull-down
         {"mouse 40 5\npress left\nmouse 60 24\nmouse 60 5\nrelease left\n", {}}, // back on the bar
         {"mouse 40 5\npress left\nmouse 100 5\nmouse 100 24\nrelease left\n", {clear_puzzle_item}},
-        {"mouse 250 5\npress left\nmouse 60 24\nrelease left\n", {}},          // past the last title
-        {"mouse 60 40\npress left\nmouse 60 24\nrelease left\n", {}},          // not on the bar
-        {"key Ctrl+q\n", {quit_item}},                                          // shortcuts work too
-        {"key Enter\n", {}},                                                    // the menu keys do not
+        {"mouse 250 5\npress left\nmouse 60 24\nrelease left\n", {}}, // past the last title
+        {"mouse 60 40\npress left\nmouse 60 24\nrelease left\n", {}}, // not on the bar
+        {"key Ctrl+q\n", {quit_item}},                                // shortcuts work too
+        {"key Enter\n", {}},                                          // the menu keys do not
     };
     for (const Case& c : cases) {
         handler_calls.clear();

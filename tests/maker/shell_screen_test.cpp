@@ -43,7 +43,8 @@ TEST(ShellScreen, ShapesAreCutAtTheRightAndBottomEdges) {
     draw_shape(76, 190, logo_picture);
     // Bytes 76-79 of lines 190-199 hold the shape's first four bytes of each row.
     for (int r = 0; r < 10; ++r)
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(pc.byte_at(76 + k, 190 + r), logo.rows[r * 8 + k]) << r << " " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(pc.byte_at(76 + k, 190 + r), logo.rows[r * 8 + k]) << r << " " << k;
     // Nothing spilled into the start of the next lines or over the top.
     EXPECT_EQ(pc.byte_at(0, 191), 0);
     EXPECT_EQ(pc.byte_at(76, 189), 0);
@@ -82,13 +83,12 @@ TEST(ShellScreen, DrawCharMovesTheCursorByItsRules) {
         bool draws;
     };
     const Case cases[] = {
-        {0x0D, 12, 24, 0, 0, false},  // new line at the last row wraps to the top
-        {0x0D, 12, 3, 0, 4, false},
-        {0x80, 5, 5, 5, 5, false},    // codes above 0x7F are ignored
-        {0x1F, 5, 5, 5, 5, false},    // as are control codes other than 0x0D
-        {'A', 39, 6, 0, 7, true},     // the last column wraps to the next row
-        {'A', 39, 24, 0, 0, true},    // and the last row to the top
-        {0x7F, 10, 2, 11, 2, true},   // wide glyphs advance one column only
+        {0x0D, 12, 24, 0, 0, false}, // new line at the last row wraps to the top
+        {0x0D, 12, 3, 0, 4, false},  {0x80, 5, 5, 5, 5, false}, // codes above 0x7F are ignored
+        {0x1F, 5, 5, 5, 5, false},  // as are control codes other than 0x0D
+        {'A', 39, 6, 0, 7, true},   // the last column wraps to the next row
+        {'A', 39, 24, 0, 0, true},  // and the last row to the top
+        {0x7F, 10, 2, 11, 2, true}, // wide glyphs advance one column only
     };
     for (const Case& c : cases) {
         shell_test::reset_shell_state();
@@ -153,10 +153,11 @@ TEST(ShellScreen, FrameBoxLinesFollowTheTable) {
     const std::uint8_t frame_line[4] = {0xF0, 0x00, 0x00, 0x0F};
     const std::uint8_t body_line[4] = {0xF0, 0xFF, 0xFF, 0x0F};
     for (int m = 0; m < 16; ++m) {
-        const std::uint8_t* expected = (m == 0 || m == 15)                    ? edge_line
+        const std::uint8_t* expected = (m == 0 || m == 15)                        ? edge_line
                                        : (m == 1 || m == 2 || m == 13 || m == 14) ? frame_line
                                                                                   : body_line;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(pc.byte_at(3 + k, 20 + m), expected[k]) << m << " " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(pc.byte_at(3 + k, 20 + m), expected[k]) << m << " " << k;
         EXPECT_EQ(pc.byte_at(2, 20 + m), 0);
         EXPECT_EQ(pc.byte_at(7, 20 + m), 0);
     }
@@ -170,9 +171,11 @@ TEST(ShellScreen, DesktopCoversLines11To199AndClearsTheCorners) {
     const auto before = pc.screen_copy();
     fill_desktop();
     for (int y = 0; y < 11; ++y)
-        for (int k = 0; k < 80; ++k) ASSERT_EQ(pc.byte_at(k, y), before[line_offset_table[y] + k]);
+        for (int k = 0; k < 80; ++k)
+            ASSERT_EQ(pc.byte_at(k, y), before[line_offset_table[y] + k]);
     for (int y = 11; y < 200; ++y)
-        for (int k = 1; k < 79; ++k) ASSERT_EQ(pc.byte_at(k, y), y % 2 == 0 ? 0x11 : 0x44) << y;
+        for (int k = 1; k < 79; ++k)
+            ASSERT_EQ(pc.byte_at(k, y), y % 2 == 0 ? 0x11 : 0x44) << y;
     EXPECT_EQ(pc.pixel(0, 199), 0);
     EXPECT_EQ(pc.pixel(319, 199), 0);
     EXPECT_EQ(pc.pixel(0, 0), 0);
@@ -187,11 +190,13 @@ TEST(ShellScreen, WholeScreenCopiesMoveExactlyTheirByteCounts) {
     EXPECT_EQ(std::memcmp(background_buffer, pc.screen(), 16192), 0);
     EXPECT_EQ(background_buffer[16192], 0xEE);
 
-    for (std::size_t k = 0; k < picture_buffer_size; ++k) picture_buffer[k] = static_cast<std::uint8_t>(k * 13 + 1);
+    for (std::size_t k = 0; k < picture_buffer_size; ++k)
+        picture_buffer[k] = static_cast<std::uint8_t>(k * 13 + 1);
     const auto before = pc.screen_copy();
     copy_picture_to_screen();
     EXPECT_EQ(std::memcmp(pc.screen(), picture_buffer, 16376), 0);
-    for (int k = 16376; k < 16384; ++k) EXPECT_EQ(pc.screen()[k], before[k]);
+    for (int k = 16376; k < 16384; ++k)
+        EXPECT_EQ(pc.screen()[k], before[k]);
 
     pc.fill_screen_with_counting_bytes();
     std::memset(picture_buffer, 0xEE, picture_buffer_size);
@@ -211,7 +216,8 @@ TEST(ShellScreen, BeepSoundsTheTimerDivisorForItsLength) {
     // 1,331,000 / 100 = 13,310, which the timer's 1.19 MHz clock turns into 90 Hz.
     bool found = false;
     for (const std::string& line : pc.machine().trace())
-        if (line.find("tone 90 100") != std::string::npos) found = true;
+        if (line.find("tone 90 100") != std::string::npos)
+            found = true;
     EXPECT_TRUE(found);
 }
 
@@ -219,11 +225,12 @@ TEST(ShellShapes, SizesAreThoseTheDialogsExpect) {
     struct Size {
         int number, width, height;
     };
-    const Size sizes[] = {{error_icon, 23, 13},     {page_down_button, 24, 20}, {page_up_button, 24, 20},
-                          {busy_icon, 23, 14},      {colour_swatch, 20, 14},    {colour_swatch + 3, 20, 14},
-                          {pattern_swatch, 16, 8},  {pattern_swatch + 9, 16, 8}, {white_pattern_swatch, 16, 8},
-                          {logo_picture, 32, 27},   {logo_picture + 1, 32, 27}, {left_arrow, 16, 7},
-                          {right_arrow, 16, 7}};
+    const Size sizes[] = {
+        {error_icon, 23, 13},    {page_down_button, 24, 20},  {page_up_button, 24, 20},
+        {busy_icon, 23, 14},     {colour_swatch, 20, 14},     {colour_swatch + 3, 20, 14},
+        {pattern_swatch, 16, 8}, {pattern_swatch + 9, 16, 8}, {white_pattern_swatch, 16, 8},
+        {logo_picture, 32, 27},  {logo_picture + 1, 32, 27},  {left_arrow, 16, 7},
+        {right_arrow, 16, 7}};
     for (const Size& s : sizes) {
         EXPECT_EQ(shape_table(s.number).width_field, 2 * s.width) << s.number;
         EXPECT_EQ(shape_table(s.number).height, s.height) << s.number;
@@ -265,7 +272,8 @@ TEST(ShellFont, GlyphsAreTwoColourAndCapitalsLeaveTheirEdgesBlank) {
     for (char c : upper) {
         const Shape& glyph = font_glyph(static_cast<std::uint8_t>(c));
         EXPECT_EQ(glyph.rows[14] | glyph.rows[15], 0) << c; // bottom row
-        for (int r = 0; r < 8; ++r) EXPECT_EQ(glyph.rows[2 * r + 1] & 0x03, 0) << c; // right column
+        for (int r = 0; r < 8; ++r)
+            EXPECT_EQ(glyph.rows[2 * r + 1] & 0x03, 0) << c; // right column
     }
     // Descenders reach the bottom row.
     EXPECT_NE(font_glyph('g').rows[14] | font_glyph('g').rows[15], 0);

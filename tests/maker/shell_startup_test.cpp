@@ -98,7 +98,8 @@ TEST(ShellCriticalError, ShowsTheBoxFailsTheRequestAndLeavesMouseControl) {
     TwoDrives drives(true);
     ShellMachine pc("key Enter\nkey Enter\n", drives.config());
     pc.run([] { start_up(); });
-    for (std::size_t k = 0; k < screen_size; ++k) picture_buffer[k] = static_cast<std::uint8_t>(k * 11 + 5);
+    for (std::size_t k = 0; k < screen_size; ++k)
+        picture_buffer[k] = static_cast<std::uint8_t>(k * 11 + 5);
     const std::vector<std::uint8_t> picture(picture_buffer, picture_buffer + screen_size);
 
     bool made = true;

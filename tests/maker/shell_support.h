@@ -35,7 +35,8 @@ inline void reset_shell_state() {
     std::memset(picture_buffer, 0, picture_buffer_size);
 }
 
-inline pc::MachineConfig config_with(pc::MouseSetup mouse, pc::AdapterKind adapter = pc::AdapterKind::vga) {
+inline pc::MachineConfig config_with(pc::MouseSetup mouse,
+                                     pc::AdapterKind adapter = pc::AdapterKind::vga) {
     pc::MachineConfig config;
     config.adapter = adapter;
     config.mouse = mouse;
@@ -44,7 +45,7 @@ inline pc::MachineConfig config_with(pc::MouseSetup mouse, pc::AdapterKind adapt
 
 // The machine, installed from construction; the screen in mode 4, cleared.
 class ShellMachine {
-public:
+  public:
     explicit ShellMachine(const std::string& script = "",
                           const pc::MachineConfig& config = config_with(pc::MouseSetup::present))
         : machine_(script, config) {
@@ -56,15 +57,18 @@ public:
 
     std::uint8_t* screen() { return maker::screen_memory(); }
     std::vector<std::uint8_t> screen_copy() { return {screen(), screen() + maker::screen_size}; }
-    std::uint8_t byte_at(int x_byte, int y) { return screen()[maker::line_offset_table[y] + x_byte]; }
+    std::uint8_t byte_at(int x_byte, int y) {
+        return screen()[maker::line_offset_table[y] + x_byte];
+    }
     // Colour number of screen pixel (x, y), read from screen memory.
     int pixel(int x, int y) { return (byte_at(x / 4, y) >> (6 - 2 * (x % 4))) & 3; }
     // Fills the whole frame buffer with distinct bytes, so copies show.
     void fill_screen_with_counting_bytes() {
-        for (std::size_t k = 0; k < maker::screen_size; ++k) screen()[k] = static_cast<std::uint8_t>(k * 7 + 3);
+        for (std::size_t k = 0; k < maker::screen_size; ++k)
+            screen()[k] = static_cast<std::uint8_t>(k * 7 + 3);
     }
 
-private:
+  private:
     host::TestMachine machine_;
 };
 

@@ -22,7 +22,9 @@ bool cell_shows(ShellMachine& pc, char code, unsigned x_byte, unsigned line) {
     const Shape& glyph = font_glyph(static_cast<std::uint8_t>(code));
     for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 2; ++k)
-            if (pc.byte_at(x_byte + k, line + r) != static_cast<std::uint8_t>(~glyph.rows[2 * r + k])) return false;
+            if (pc.byte_at(x_byte + k, line + r) !=
+                static_cast<std::uint8_t>(~glyph.rows[2 * r + k]))
+                return false;
     return true;
 }
 
@@ -33,9 +35,9 @@ TEST(ShellWindow, GeometryKeepsTextInsideTheScreenLimits) {
         std::uint16_t top_row, line_offset, bottom_limit, reduced_height;
     };
     const Case cases[] = {
-        {1, 15, 39, 22, 1, 1, 38, 39, 1, 7, 22, 22},    // the help window
-        {20, 70, 20, 6, 11, 0, 29, 20, 8, 6, 13, 6},    // the quit window
-        {70, 160, 10, 10, 36, 0, 38, 4, 20, 0, 23, 4},  // cut at both limits
+        {1, 15, 39, 22, 1, 1, 38, 39, 1, 7, 22, 22},     // the help window
+        {20, 70, 20, 6, 11, 0, 29, 20, 8, 6, 13, 6},     // the quit window
+        {70, 160, 10, 10, 36, 0, 38, 4, 20, 0, 23, 4},   // cut at both limits
         {74 - 2, 168, 3, 3, 37, 0, 38, 3, 21, 0, 23, 3}, // the last window accepted
     };
     ShellMachine pc;
@@ -53,7 +55,7 @@ TEST(ShellWindow, GeometryKeepsTextInsideTheScreenLimits) {
     }
     pc.fill_screen_with_counting_bytes();
     const auto before = pc.screen_copy();
-    EXPECT_FALSE(draw_window({74, 20, 3, 3, "x", nullptr, ok_buttons, nullptr}));  // first column 38
+    EXPECT_FALSE(draw_window({74, 20, 3, 3, "x", nullptr, ok_buttons, nullptr})); // first column 38
     EXPECT_FALSE(draw_window({10, 176, 3, 3, "x", nullptr, ok_buttons, nullptr})); // top row 22
     EXPECT_EQ(pc.screen_copy(), before);
 }
@@ -62,7 +64,10 @@ TEST(ShellWindow, ThirtySevenCharactersFillAHelpRowAndTheNextWraps) {
     ShellMachine pc;
     text_background = 3;
     text_colour = 0;
-    const std::string text = std::string(36, 'A') + "Z" + "B" + "\x0D" "\x03" "C";
+    const std::string text = std::string(36, 'A') + "Z" + "B" +
+                             "\x0D"
+                             "\x03"
+                             "C";
     const WindowRecord window = {1, 15, 39, 22, text.c_str(), nullptr, 0, nullptr};
     ASSERT_TRUE(draw_window(window));
     // Row 2 (line 23) holds columns 1-37; the 38th character starts row 3.
@@ -72,7 +77,8 @@ TEST(ShellWindow, ThirtySevenCharactersFillAHelpRowAndTheNextWraps) {
     // The colour code takes no room: 'C' in colour 2 at the start of row 4.
     const Shape& c = font_glyph('C');
     for (int r = 0; r < 8; ++r)
-        EXPECT_EQ(pc.byte_at(3, 39 + r), static_cast<std::uint8_t>((c.rows[2 * r] & 0xAA) | (~c.rows[2 * r] & 0xFF)));
+        EXPECT_EQ(pc.byte_at(3, 39 + r),
+                  static_cast<std::uint8_t>((c.rows[2 * r] & 0xAA) | (~c.rows[2 * r] & 0xFF)));
     EXPECT_EQ(text_colour, 0); // set back after the text
 }
 
@@ -81,7 +87,8 @@ TEST(ShellWindow, TextReachingTheBottomLimitIsDropped) {
     text_background = 3;
     text_colour = 0;
     std::string text;
-    for (int i = 0; i < 6; ++i) text += "X\x0D";
+    for (int i = 0; i < 6; ++i)
+        text += "X\x0D";
     draw_window({10, 80, 10, 4, text.c_str(), nullptr, 0, nullptr}); // rows 11-12 hold text
     EXPECT_TRUE(cell_shows(pc, 'X', 12, 88));
     EXPECT_TRUE(cell_shows(pc, 'X', 12, 96));
@@ -106,7 +113,8 @@ TEST(ShellWindow, StandardButtonsArePlacedFromTheWindowSize) {
 
 TEST(ShellWindow, FramedButtonsHaveThinFramesWithTheirCornersLeftAlone) {
     ShellMachine pc;
-    const ButtonRecord buttons[] = {{2, 2, 5, 1, "", 7, 1, nullptr}, {8, 2, 5, 1, "", 8, 0, nullptr}};
+    const ButtonRecord buttons[] = {{2, 2, 5, 1, "", 7, 1, nullptr},
+                                    {8, 2, 5, 1, "", 8, 0, nullptr}};
     draw_window({10, 80, 20, 6, "", nullptr, 2, buttons});
     // Button 0: columns 8-12 (pixels 64-103), lines 96-103.
     EXPECT_EQ(pc.pixel(64, 94), 0);
@@ -129,8 +137,10 @@ TEST(ShellWindow, HitTestUsesWholeTextColumnsEvenInAnOddWindow) {
         int hit;
     };
     const Probe probes[] = {
-        {16 * 8, 100, 0},      {16 * 12 + 15, 100, 0}, {16 * 13, 100, no_index}, {16 * 7 + 15, 100, no_index},
-        {16 * 10, 94, 0},      {16 * 10, 93, no_index}, {16 * 10, 105, 0},        {16 * 10, 106, no_index},
+        {16 * 8, 100, 0},         {16 * 12 + 15, 100, 0},
+        {16 * 13, 100, no_index}, {16 * 7 + 15, 100, no_index},
+        {16 * 10, 94, 0},         {16 * 10, 93, no_index},
+        {16 * 10, 105, 0},        {16 * 10, 106, no_index},
     };
     for (const Probe& p : probes) {
         mouse_x = p.x;
@@ -140,16 +150,20 @@ TEST(ShellWindow, HitTestUsesWholeTextColumnsEvenInAnOddWindow) {
     // The highlight covers the button's bytes shifted by one.
     const auto before = pc.screen_copy();
     invert_button(0);
-    EXPECT_EQ(pc.byte_at(2 * 8 + 1, 95), static_cast<std::uint8_t>(~before[line_offset_table[95] + 17]));
+    EXPECT_EQ(pc.byte_at(2 * 8 + 1, 95),
+              static_cast<std::uint8_t>(~before[line_offset_table[95] + 17]));
     EXPECT_EQ(pc.byte_at(2 * 8, 95), before[line_offset_table[95] + 16]);
-    EXPECT_EQ(pc.byte_at(2 * 13, 104), static_cast<std::uint8_t>(~before[line_offset_table[104] + 26]));
+    EXPECT_EQ(pc.byte_at(2 * 13, 104),
+              static_cast<std::uint8_t>(~before[line_offset_table[104] + 26]));
     EXPECT_EQ(pc.byte_at(2 * 13, 105), before[line_offset_table[105] + 26]);
     invert_button(0);
     EXPECT_EQ(pc.screen_copy(), before);
 }
 
 std::vector<std::uint16_t> action_values;
-void record_action(std::uint16_t value) { action_values.push_back(value); }
+void record_action(std::uint16_t value) {
+    action_values.push_back(value);
+}
 
 const ButtonRecord three_buttons[] = {
     {1, 2, 4, 1, " A", 10, 1, nullptr},
@@ -169,7 +183,7 @@ TEST(ShellDialog, KeyboardMovesTheHighlightAndEnterChooses) {
         {"key Tab\nkey Tab\nkey Tab\nkey Enter\n", 10}, // after the last comes the first
         {"key Up\nkey Enter\n", 12},                    // before the first the last
         {"key Down\nkey Right\nkey Left\nkey Left\nkey Enter\n", 10},
-        {"key Esc\nkey x\nkey F1\nkey Enter\n", 10},    // other keys are ignored
+        {"key Esc\nkey x\nkey F1\nkey Enter\n", 10}, // other keys are ignored
     };
     for (const Case& c : cases) {
         ShellMachine pc(c.script);
@@ -203,8 +217,10 @@ TEST(ShellDialog, MousePressDragAndReleaseRules) {
     };
     const Case cases[] = {
         {"click 70 100\n", 10},
-        {"mouse 70 100\npress left\nmouse 120 100\nrelease left\n", 10},           // dragged across: the first
-        {"mouse 70 100\npress left\nmouse 95 100\nrelease left\nclick 160 100\n", 12}, // off all: nothing
+        {"mouse 70 100\npress left\nmouse 120 100\nrelease left\n",
+         10}, // dragged across: the first
+        {"mouse 70 100\npress left\nmouse 95 100\nrelease left\nclick 160 100\n",
+         12}, // off all: nothing
         {"mouse 70 100\npress left\nmouse 95 100\nmouse 165 100\nrelease left\n", 12},
         {"click 95 60\nmouse 70 100\npress left\nrelease left\n", 10},
     };
