@@ -166,7 +166,8 @@ public:
 
     int usable() const { return usable_; }
 
-    // The picture row in `row` (as the body reader left it) on screen row r.
+    // Takes the next picture row (as the body reader left it), its padding
+    // bits cleared; draw() then puts it on screen rows.
     void prepare(std::uint8_t* row) {
         rows_.row = row;
         const int shown = std::min(rows_.planes, 4);
@@ -341,7 +342,7 @@ struct Reader {
             }
             ++r;
         }
-        return true;
+        return false; // one picture a file: a later BODY is not drawn over it
     }
 };
 

@@ -283,6 +283,17 @@ TEST(IlbmReader, HerculesStretchesShortPictures) {
     }
 }
 
+TEST(IlbmReader, OnlyTheFirstDrawnBodyCounts) {
+    PlayerScreen screen(K::vga, 9);
+    const Bytes file = form({chunk("BODY", {0x0F, 0x0F}), bmhd(16, 1, 1, 0), chunk("BODY", {0xF0, 0x0F}),
+                             chunk("BODY", {0x00, 0x00})});
+    ASSERT_EQ(screen.load(file), 0);
+    EXPECT_EQ(screen.mode, 0);
+    EXPECT_EQ(screen.machine.trace_of("mode").size(), 1u);
+    EXPECT_EQ(screen.machine.display().get_pixel(0, 0), 15);
+    EXPECT_EQ(screen.machine.display().get_pixel(4, 0), 0);
+}
+
 TEST(IlbmReader, MissingFileGivesTheDosError) {
     PlayerScreen screen(K::vga, 9);
     EXPECT_EQ(load_iff_picture("nothere.lbm", 9, screen.driver, screen.mode, screen.max_colour), 2);
