@@ -130,8 +130,8 @@ void PlayLoop::start_cursor()
     cursor_column = cursor_row = 0;
     if (mouse_in_use) {
         poll_mouse();
-        cursor_column = mouse_x / cell_width;
-        cursor_row = mouse_y / cell_height;
+        cursor_column = std::min(mouse_x / cell_width, columns - 1);
+        cursor_row = std::min(mouse_y / cell_height, rows - 1);
     }
     cursor = last_cursor = cell_index(cursor_column, cursor_row);
     show_cursor();

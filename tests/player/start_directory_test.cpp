@@ -1,0 +1,39 @@
+// Leaving the player puts DOS back in the directory it started in, however
+// far the file menu wandered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/headless/test_host.h"
+#include "platform/dos/dos.h"
+#include "player/shell/globals.h"
+#include "player/shell/start_up.h"
+
+namespace {
+
+TEST(StartDirectory, RestoredOnExit)
+{
+    char pattern[] = "/tmp/tess-player-cd-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    std::filesystem::create_directories(folder + "/PICS/DEEP");
+    pc::MachineConfig config;
+    config.drives.push_back(pc::DriveMount{'C', folder, false});
+    config.start_directory = "C:\\PICS";
+    std::filesystem::create_directories(folder + "/PICS/DEEP");
+    { std::ofstream(folder + "/ROOT.PIC") << "x"; }
+    // Choose Screen Picture: into DEEP\, then PrevDir\ twice to the root,
+    // where root.pic is chosen; then Esc out of the player.
+    host::TestMachine pc("key Down\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Enter\n"
+                         "key Down\nkey Enter\nkey Esc\n",
+                         config);
+    EXPECT_EQ(pc.run(player::run_player), 0);
+    EXPECT_EQ(player::picture_name, "root.pic") << "the menu reached the root";
+    std::string directory;
+    std::uint16_t error = 0;
+    ASSERT_TRUE(pc::dos::get_current_directory(0, directory, error));
+    EXPECT_EQ(directory, "PICS");
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
