@@ -11,11 +11,16 @@ namespace maker {
 namespace {
 
 const ButtonRecord pattern_buttons[] = {
-    {5, 5, 3, 1, "", 0, 1, nullptr},  {9, 5, 3, 1, "", 1, 1, nullptr},
-    {13, 5, 3, 1, "", 2, 1, nullptr}, {17, 5, 3, 1, "", 3, 1, nullptr},
-    {21, 5, 3, 1, "", 4, 1, nullptr}, {5, 8, 3, 1, "", 5, 1, nullptr},
-    {9, 8, 3, 1, "", 6, 1, nullptr},  {13, 8, 3, 1, "", 7, 1, nullptr},
-    {17, 8, 3, 1, "", 8, 1, nullptr}, {21, 8, 3, 1, "", 9, 1, nullptr},
+    {5, 5, 3, 1, "", 0, 1, nullptr},
+    {9, 5, 3, 1, "", 1, 1, nullptr},
+    {13, 5, 3, 1, "", 2, 1, nullptr},
+    {17, 5, 3, 1, "", 3, 1, nullptr},
+    {21, 5, 3, 1, "", 4, 1, nullptr},
+    {5, 8, 3, 1, "", 5, 1, nullptr},
+    {9, 8, 3, 1, "", 6, 1, nullptr},
+    {13, 8, 3, 1, "", 7, 1, nullptr},
+    {17, 8, 3, 1, "", 8, 1, nullptr},
+    {21, 8, 3, 1, "", 9, 1, nullptr},
     {11, 10, 8, 1, " Cancel", pattern_cancel_value, 1, nullptr},
 };
 
@@ -59,7 +64,8 @@ void paint_pattern(int pattern) {
 void clear_puzzle_command() {
     const std::uint16_t value = run_dialog(pattern_window, true);
     restore_window_area();
-    if (value >= pattern_count) return;
+    if (value >= pattern_count)
+        return;
     hide_pointer();
     paint_pattern(value);
     draw_menu_bar();

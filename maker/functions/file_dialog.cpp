@@ -64,8 +64,8 @@ ButtonRecord file_dialog_buttons[mouse_button_count] = {
     {13, 18, 2, 1, "", down_icon_button, 0, nullptr},
 };
 
-WindowRecord file_dialog_window = {10, 24, 31, 20, "", nullptr, keyboard_button_count,
-                                   file_dialog_buttons};
+WindowRecord file_dialog_window = {
+    10, 24, 31, 20, "", nullptr, keyboard_button_count, file_dialog_buttons};
 
 char error_code_text[] = " Error Code 00.";
 WindowRecord error_code_window = {23, 88, 18, 3, error_code_text, nullptr, 0, nullptr};
@@ -101,12 +101,14 @@ struct Request {
 
 // ---- drawing ----------------------------------------------------------------------------------
 void draw_blanks(int count) {
-    for (int i = 0; i < count; ++i) draw_char(' ');
+    for (int i = 0; i < count; ++i)
+        draw_char(' ');
 }
 
 void draw_page_icon(int line, bool pointing_up) {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     for (int i = 0; i < 11; ++i) {
         const int source = pointing_up ? i : 10 - i;
         std::memcpy(screen + line_offset_table[line + i] + icon_x_byte, icon_up_rows[source], 4);
@@ -118,7 +120,8 @@ void show_in_name_field(const char* text, int colour) {
     text_colour = std::uint16_t(colour);
     set_text_cursor(field_column, field_row);
     int drawn = 0;
-    for (; text[drawn] != 0 && drawn < field_width; ++drawn) draw_char(std::uint8_t(text[drawn]));
+    for (; text[drawn] != 0 && drawn < field_width; ++drawn)
+        draw_char(std::uint8_t(text[drawn]));
     draw_blanks(field_width - drawn);
     text_colour = 0;
     show_pointer();
@@ -134,7 +137,8 @@ void draw_path_line(char drive_letter) {
     set_text_cursor(path_column + 2, path_row);
     draw_text(shown.c_str());
     const int end = path_column + 2 + int(shown.size());
-    if (end <= path_last_column) draw_blanks(path_last_column + 1 - end);
+    if (end <= path_last_column)
+        draw_blanks(path_last_column + 1 - end);
 }
 
 void draw_entry_row(int row, const FileEntry* entry) {
@@ -146,11 +150,13 @@ void draw_entry_row(int row, const FileEntry* entry) {
     text_colour = is_directory_entry(*entry) ? 2 : 0;
     for (int i = 0; i < 12 && entry->name[i] != 0; ++i) {
         if (entry->name[i] == '.') {
-            while (text_column < extension_column) draw_char(' ');
+            while (text_column < extension_column)
+                draw_char(' ');
         }
         draw_char(std::uint8_t(entry->name[i]));
     }
-    while (text_column <= list_column + list_width - 1) draw_char(' ');
+    while (text_column <= list_column + list_width - 1)
+        draw_char(' ');
     text_colour = 0;
 }
 
@@ -164,7 +170,8 @@ void draw_list() {
 }
 
 void invert_bar() {
-    if (view.bar_row == no_row) return;
+    if (view.bar_row == no_row)
+        return;
     hide_pointer();
     invert_rect(list_column, list_width, std::uint16_t(bar_first_line + 8 * view.bar_row),
                 bar_lines);
@@ -172,7 +179,8 @@ void invert_bar() {
 }
 
 int highlighted_entry() {
-    if (view.bar_row == no_row) return no_index;
+    if (view.bar_row == no_row)
+        return no_index;
     const int index = view.first_visible + view.bar_row;
     return index < view.entry_count ? index : no_index;
 }
@@ -188,7 +196,8 @@ void show_highlighted_name() {
         return;
     }
     const int index = highlighted_entry();
-    if (index == no_index) return;
+    if (index == no_index)
+        return;
     char name[14] = {};
     std::memcpy(name, file_list[index].name, 12);
     show_in_name_field(name, is_directory_entry(file_list[index]) ? 2 : 0);
@@ -227,7 +236,8 @@ bool read_folder(const Request& request) {
         show_error_code(error);
         return false;
     }
-    const std::size_t copied = std::min<std::size_t>(current_directory.size(), path_buffer_size - 1);
+    const std::size_t copied =
+        std::min<std::size_t>(current_directory.size(), path_buffer_size - 1);
     std::memcpy(request.path, current_directory.data(), copied);
     request.path[copied] = 0;
 
@@ -238,9 +248,11 @@ bool read_folder(const Request& request) {
     view = ListView{};
     view.entry_count = count;
     list_focus = count > 0;
-    if (!mouse_in_use && list_focus) view.bar_row = 0;
+    if (!mouse_in_use && list_focus)
+        view.bar_row = 0;
     draw_list();
-    if (count == 0) show_in_name_field("", 0);
+    if (count == 0)
+        show_in_name_field("", 0);
     return true;
 }
 
@@ -296,9 +308,11 @@ bool choose(const Request& request, const char* name) {
     return true;
 }
 
-// ---- the actions ----------------------------------------------------------------------------------
+// ---- the actions
+// ----------------------------------------------------------------------------------
 Outcome make_directory_action(const Request& request) {
-    if (!take_name(make_dir_name)) return Outcome::stay;
+    if (!take_name(make_dir_name))
+        return Outcome::stay;
     std::uint16_t error = 0;
     if (dos::make_directory(make_dir_name, error)) {
         show_in_name_field("", 0);
@@ -312,7 +326,8 @@ Outcome make_directory_action(const Request& request) {
 
 Outcome open_action(const Request& request) {
     const int index = highlighted_entry();
-    if (index == no_index) return Outcome::stay;
+    if (index == no_index)
+        return Outcome::stay;
     const FileEntry& entry = file_list[index];
     if (is_directory_entry(entry)) {
         std::uint16_t error = 0;
@@ -323,7 +338,8 @@ Outcome open_action(const Request& request) {
 }
 
 Outcome name_field_action(const Request& request) {
-    if (!take_name(typed_name)) return Outcome::stay;
+    if (!take_name(typed_name))
+        return Outcome::stay;
     if (!is_dos_file_name(typed_name)) {
         show_message("Bad name!");
         return Outcome::stay;
@@ -363,7 +379,8 @@ Outcome run_action(std::uint16_t value, const Request& request) {
     }
 }
 
-// ---- keyboard ------------------------------------------------------------------------------------------
+// ---- keyboard
+// ------------------------------------------------------------------------------------------
 void show_focus() {
     if (list_focus) {
         show_highlighted_name();
@@ -385,7 +402,8 @@ void hide_focus() {
 void move_bar(void (*movement)(ListView&)) {
     const int first = view.first_visible;
     movement(view);
-    if (view.first_visible != first) draw_list();
+    if (view.first_visible != first)
+        draw_list();
 }
 
 Outcome keyboard_loop(const Request& request) {
@@ -417,14 +435,17 @@ Outcome keyboard_loop(const Request& request) {
         case key_left:
             if (!list_focus && view.entry_count > 0) {
                 list_focus = true;
-                if (view.bar_row == no_row) view.bar_row = 0;
+                if (view.bar_row == no_row)
+                    view.bar_row = 0;
             }
             break;
         case key_pgup:
-            if (list_focus) move_bar(list_page_up);
+            if (list_focus)
+                move_bar(list_page_up);
             break;
         case key_pgdn:
-            if (list_focus) move_bar(list_page_down);
+            if (list_focus)
+                move_bar(list_page_down);
             break;
         case key_enter:
             action = list_focus ? std::uint16_t(open_button) : std::uint16_t(highlighted);
@@ -435,14 +456,17 @@ Outcome keyboard_loop(const Request& request) {
         default:
             break;
         }
-        if (action == 0xFFFF) continue;
+        if (action == 0xFFFF)
+            continue;
         highlighted = action;
         const Outcome outcome = run_action(action, request);
-        if (outcome != Outcome::stay) return outcome;
+        if (outcome != Outcome::stay)
+            return outcome;
     }
 }
 
-// ---- mouse -------------------------------------------------------------------------------------------------
+// ---- mouse
+// -------------------------------------------------------------------------------------------------
 int list_row_under_pointer() {
     const int x = mouse_x / 2, y = mouse_y;
     if (x < list_left_pixel || x > list_right_pixel || y < list_top_line || y > list_bottom_line)
@@ -452,7 +476,8 @@ int list_row_under_pointer() {
 }
 
 void move_mouse_bar(int row) {
-    if (row == view.bar_row) return;
+    if (row == view.bar_row)
+        return;
     invert_bar();
     view.bar_row = row;
     invert_bar();
@@ -497,11 +522,14 @@ Outcome mouse_loop(const Request& request) {
             } else if (view.bar_row != no_row) {
                 action = open_button;
             }
-            if (action == 0xFFFF) break;
+            if (action == 0xFFFF)
+                break;
             // The bar belongs to the press; only opening uses it.
-            if (action != open_button) move_mouse_bar(no_row);
+            if (action != open_button)
+                move_mouse_bar(no_row);
             const Outcome outcome = run_action(action, request);
-            if (outcome != Outcome::stay) return outcome;
+            if (outcome != Outcome::stay)
+                return outcome;
             break;
         }
         default:
@@ -512,10 +540,10 @@ Outcome mouse_loop(const Request& request) {
 
 } // namespace
 
-// ---- the dialog ---------------------------------------------------------------------------------------------
-bool run_file_dialog(FileDialogMode mode, const char* title,
-                     std::span<const char* const> patterns, char (&path)[path_buffer_size],
-                     ChosenPathCheck check_chosen_path) {
+// ---- the dialog
+// ---------------------------------------------------------------------------------------------
+bool run_file_dialog(FileDialogMode mode, const char* title, std::span<const char* const> patterns,
+                     char (&path)[path_buffer_size], ChosenPathCheck check_chosen_path) {
     field_holds_message = false;
     const Request request{patterns, path, check_chosen_path};
 
@@ -533,7 +561,8 @@ bool run_file_dialog(FileDialogMode mode, const char* title,
     }
     show_pointer();
 
-    if (!read_folder(request)) return false;
+    if (!read_folder(request))
+        return false;
     const Outcome outcome = mouse_in_use ? mouse_loop(request) : keyboard_loop(request);
     return outcome == Outcome::chosen;
 }

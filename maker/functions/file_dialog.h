@@ -23,8 +23,7 @@ using ChosenPathCheck = const char* (*)(const char* path);
 // (drive letter, colon, backslash, directories, name), false when
 // cancelled.  The window stays on the screen for the caller to remove with
 // restore_window_area.
-bool run_file_dialog(FileDialogMode mode, const char* title,
-                     std::span<const char* const> patterns, char (&path)[path_buffer_size],
-                     ChosenPathCheck check_chosen_path = nullptr);
+bool run_file_dialog(FileDialogMode mode, const char* title, std::span<const char* const> patterns,
+                     char (&path)[path_buffer_size], ChosenPathCheck check_chosen_path = nullptr);
 
 } // namespace maker

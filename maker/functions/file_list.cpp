@@ -5,18 +5,24 @@
 
 namespace maker {
 
-bool is_directory_entry(const FileEntry& entry) { return entry.attribute == directory_attribute; }
+bool is_directory_entry(const FileEntry& entry) {
+    return entry.attribute == directory_attribute;
+}
 
 bool entry_sorts_after(const FileEntry& a, const FileEntry& b) {
-    const std::uint8_t a_key[2] = {std::uint8_t(a.attribute & 0xFF), std::uint8_t(a.attribute >> 8)};
-    const std::uint8_t b_key[2] = {std::uint8_t(b.attribute & 0xFF), std::uint8_t(b.attribute >> 8)};
+    const std::uint8_t a_key[2] = {std::uint8_t(a.attribute & 0xFF),
+                                   std::uint8_t(a.attribute >> 8)};
+    const std::uint8_t b_key[2] = {std::uint8_t(b.attribute & 0xFF),
+                                   std::uint8_t(b.attribute >> 8)};
     for (int i = 0; i < 2; ++i) {
-        if (a_key[i] != b_key[i]) return a_key[i] > b_key[i];
+        if (a_key[i] != b_key[i])
+            return a_key[i] > b_key[i];
     }
     for (int i = 0; i < 12; ++i) {
         const auto ca = std::uint8_t(a.name[i]);
         const auto cb = std::uint8_t(b.name[i]);
-        if (ca != cb) return ca > cb;
+        if (ca != cb)
+            return ca > cb;
     }
     return false;
 }
@@ -41,9 +47,11 @@ constexpr int middle_row = 7;
 void list_bar_down(ListView& view) {
     const int n = view.entry_count, f = view.first_visible;
     int& b = view.bar_row;
-    if (n <= 0 || b == no_row) return;
+    if (n <= 0 || b == no_row)
+        return;
     if (n <= list_rows) {
-        if (b != n - 1) ++b;
+        if (b != n - 1)
+            ++b;
         return;
     }
     if (b < middle_row) {
@@ -60,15 +68,18 @@ void list_bar_down(ListView& view) {
 void list_bar_up(ListView& view) {
     const int n = view.entry_count, f = view.first_visible;
     int& b = view.bar_row;
-    if (n <= 0 || b == no_row) return;
+    if (n <= 0 || b == no_row)
+        return;
     if (n <= list_rows) {
-        if (b != 0) --b;
+        if (b != 0)
+            --b;
         return;
     }
     if (n - f - b < 8) {
         --b;
     } else if (f == 0) {
-        if (b != 0) --b;
+        if (b != 0)
+            --b;
     } else {
         --view.first_visible;
     }
@@ -78,7 +89,8 @@ void list_page_up(ListView& view) {
     const int n = view.entry_count;
     int& b = view.bar_row;
     int& f = view.first_visible;
-    if (n <= 0 || b == no_row) return;
+    if (n <= 0 || b == no_row)
+        return;
     if (n <= list_rows) {
         b = 0;
     } else if (b < middle_row) {
@@ -98,7 +110,8 @@ void list_page_down(ListView& view) {
     const int n = view.entry_count;
     int& b = view.bar_row;
     int& f = view.first_visible;
-    if (n <= 0 || b == no_row) return;
+    if (n <= 0 || b == no_row)
+        return;
     if (n <= list_rows) {
         b = n - 1;
     } else if (b < middle_row) {
@@ -111,37 +124,48 @@ void list_page_down(ListView& view) {
         b = list_rows - 1;
     } else {
         f += middle_row;
-        if (n - f < list_rows) f = n - list_rows;
+        if (n - f < list_rows)
+            f = n - list_rows;
     }
 }
 
-void list_icon_up(ListView& view) { view.first_visible = std::max(0, view.first_visible - 7); }
+void list_icon_up(ListView& view) {
+    view.first_visible = std::max(0, view.first_visible - 7);
+}
 
 void list_icon_down(ListView& view) {
-    if (view.entry_count <= list_rows) return;
+    if (view.entry_count <= list_rows)
+        return;
     view.first_visible = std::min(view.first_visible + 7, view.entry_count - list_rows);
 }
 
 char name_entry_character(std::uint16_t key) {
-    if (key >= 0x100 || key < 0x20) return 0;
-    if (std::strchr(" ;[]<>|\\/:*?,\"", int(key)) != nullptr) return 0;
-    while (key >= 0x60) key -= 0x20;
-    if (key > 'Z') return 0;
+    if (key >= 0x100 || key < 0x20)
+        return 0;
+    if (std::strchr(" ;[]<>|\\/:*?,\"", int(key)) != nullptr)
+        return 0;
+    while (key >= 0x60)
+        key -= 0x20;
+    if (key > 'Z')
+        return 0;
     return char(key);
 }
 
 bool is_dos_file_name(std::string_view name) {
     const auto dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
-    if (base.empty() || base.size() > 8) return false;
-    if (dot == std::string_view::npos) return true;
+    if (base.empty() || base.size() > 8)
+        return false;
+    if (dot == std::string_view::npos)
+        return true;
     const std::string_view extension = name.substr(dot + 1);
     return extension.size() <= 3 && extension.find('.') == std::string_view::npos;
 }
 
 std::string path_line_text(std::string_view directory) {
     constexpr std::size_t room = 25;
-    if (directory.size() <= room) return std::string(directory);
+    if (directory.size() <= room)
+        return std::string(directory);
     std::string_view tail = directory.substr(directory.size() - room);
     const auto slash = tail.find('\\');
     // A path component is at most 12 characters, so a backslash is always
@@ -160,7 +184,8 @@ bool make_chosen_path(char drive_letter, std::string_view directory, std::string
         chosen += '\\';
     }
     chosen += name;
-    if (chosen.size() > path_buffer_size - 1) return false;
+    if (chosen.size() > path_buffer_size - 1)
+        return false;
     std::memcpy(path, chosen.c_str(), chosen.size() + 1);
     return true;
 }

@@ -44,14 +44,17 @@ const ButtonRecord picker_buttons[] = {
 // black on white.
 std::uint8_t preview_byte(unsigned nibble) {
     std::uint8_t doubled = 0;
-    for (int bit = 3; bit >= 0; --bit) doubled = std::uint8_t((doubled << 2) | (((nibble >> bit) & 1) * 3));
+    for (int bit = 3; bit >= 0; --bit)
+        doubled = std::uint8_t((doubled << 2) | (((nibble >> bit) & 1) * 3));
     return std::uint8_t(~doubled);
 }
 
 // Name bytes the font cannot show in one cell (control codes, the wide
 // HOME and CTRL glyphs, codes above 0x7F) are shown as blanks, so every name
 // takes its 11 cells and no more.
-std::uint8_t shown_name_byte(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7E ? byte : ' '; }
+std::uint8_t shown_name_byte(std::uint8_t byte) {
+    return byte >= 0x20 && byte < 0x7E ? byte : ' ';
+}
 
 } // namespace
 
@@ -76,13 +79,16 @@ void draw_preview(int slot) {
     text_origin_y = at.y % 8;
     set_text_cursor(at.x / 2, at.y / 8);
     int drawn = 0;
-    for (; drawn < name_text_length && name[drawn] != 0; ++drawn) draw_char(shown_name_byte(name[drawn]));
-    for (; drawn < name_text_length; ++drawn) draw_char(' ');
+    for (; drawn < name_text_length && name[drawn] != 0; ++drawn)
+        draw_char(shown_name_byte(name[drawn]));
+    for (; drawn < name_text_length; ++drawn)
+        draw_char(' ');
     text_origin_x = saved_origin_x;
     text_origin_y = saved_origin_y;
 
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     for (int row = 0; row < graphic_rows; ++row) {
         std::uint8_t* line = screen + line_offset_table[at.y + 9 + row] + at.x;
         for (int k = 0; k < graphic_row_bytes; ++k) {
@@ -95,7 +101,8 @@ void draw_preview(int slot) {
 
 void draw_page_previews() {
     hide_pointer();
-    for (int slot = 0; slot < page_slots; ++slot) draw_preview(slot);
+    for (int slot = 0; slot < page_slots; ++slot)
+        draw_preview(slot);
     show_pointer();
 }
 
@@ -127,14 +134,16 @@ void select_image_command() {
         const std::uint16_t value = run_dialog(picker_window, first_run);
         first_run = false;
         restore_window_area();
-        if (value == cancel_slot_value) return;
+        if (value == cancel_slot_value)
+            return;
         if (value < page_slots && int(page_first) + value < int(graphic_count)) {
             selected_slot = value;
             break;
         }
         // An empty slot: the same page again.
     }
-    if (!choose_size_and_colours()) return;
+    if (!choose_size_and_colours())
+        return;
     build_and_place_block();
     hide_pointer();
     draw_menu_bar();

@@ -17,9 +17,11 @@ bool read_library_file(const char* path, std::uint32_t offset, std::uint8_t* buf
     std::uint16_t handle = 0, error = 0;
     // Read access is all a library needs, so libraries on write-protected
     // disks or marked read-only load as well.
-    if (!dos::open_file(path, dos::OpenMode::read, handle, error)) return false;
+    if (!dos::open_file(path, dos::OpenMode::read, handle, error))
+        return false;
     std::uint32_t position = 0;
-    if (dos::seek_file(handle, 0, dos::SeekOrigin::end, position, error)) file_size = position;
+    if (dos::seek_file(handle, 0, dos::SeekOrigin::end, position, error))
+        file_size = position;
     if (dos::seek_file(handle, std::int32_t(offset), dos::SeekOrigin::start, position, error)) {
         std::uint16_t done = 0;
         dos::read_file(handle, buffer, count, done, error);
@@ -43,7 +45,8 @@ void read_library_page_into(std::uint16_t first, bool recount, std::uint8_t* nam
     }
 
     std::uint32_t offset = std::uint32_t(first) * graphic_bytes;
-    if (pog_format == 1) offset += pog_lead_in;
+    if (pog_format == 1)
+        offset += pog_lead_in;
     std::uint32_t data_size = 0;
     read_library_file(data_path, offset, graphics, page_slots * graphic_bytes, data_size);
 }

@@ -24,10 +24,11 @@ const char* check_library_path(const char* path) {
 
 void load_print_shop_command() {
     return_to_folder(print_shop_folder);
-    const bool chosen = run_file_dialog(FileDialogMode::load, print_shop_title,
-                                        print_shop_patterns, chosen_path, check_library_path);
+    const bool chosen = run_file_dialog(FileDialogMode::load, print_shop_title, print_shop_patterns,
+                                        chosen_path, check_library_path);
     restore_window_area();
-    if (!chosen) return;
+    if (!chosen)
+        return;
     remember_folder(chosen_path, print_shop_folder);
     std::memcpy(names_path, chosen_path, sizeof names_path);
     pair_data_path();

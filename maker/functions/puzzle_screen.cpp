@@ -49,7 +49,8 @@ const char* check_savable(const char* path) {
 
 bool file_exists(const char* path) {
     std::uint16_t handle = 0, error = 0, done = 0;
-    if (!dos::open_file(path, dos::OpenMode::read, handle, error)) return false;
+    if (!dos::open_file(path, dos::OpenMode::read, handle, error))
+        return false;
     std::uint8_t scratch = 0;
     dos::read_file(handle, &scratch, 1, done, error);
     dos::close_file(handle, error);
@@ -61,25 +62,33 @@ bool file_exists(const char* path) {
 PuzzleScreenKind puzzle_screen_kind(const char* path) {
     const std::string_view name = file_name_part(path);
     const auto dot = name.find('.');
-    if (dot == std::string_view::npos) return PuzzleScreenKind::none;
+    if (dot == std::string_view::npos)
+        return PuzzleScreenKind::none;
     const std::string_view extension = name.substr(dot + 1);
-    if (extension == "DAB") return PuzzleScreenKind::dab;
-    if (extension == "DAX") return PuzzleScreenKind::dax;
-    if (extension == "PAK") return PuzzleScreenKind::pak;
-    if (extension == "RLB") return PuzzleScreenKind::rlb;
+    if (extension == "DAB")
+        return PuzzleScreenKind::dab;
+    if (extension == "DAX")
+        return PuzzleScreenKind::dax;
+    if (extension == "PAK")
+        return PuzzleScreenKind::pak;
+    if (extension == "RLB")
+        return PuzzleScreenKind::rlb;
     return PuzzleScreenKind::none;
 }
 
 bool load_puzzle_screen(const char* path) {
     const PuzzleScreenKind kind = puzzle_screen_kind(path);
-    if (kind == PuzzleScreenKind::none) return false;
+    if (kind == PuzzleScreenKind::none)
+        return false;
     std::uint16_t handle = 0, error = 0, done = 0;
     // Read access only, so read-only files and write-protected disks load.
-    if (!dos::open_file(path, dos::OpenMode::read, handle, error)) return false;
+    if (!dos::open_file(path, dos::OpenMode::read, handle, error))
+        return false;
     std::uint32_t position = 0;
     const std::int32_t skip = has_header(kind) ? std::int32_t(picture::image_header_size) : 0;
     if (dos::seek_file(handle, skip, dos::SeekOrigin::start, position, error)) {
-        dos::read_file(handle, picture_buffer, std::uint16_t(picture::maker_data_limit), done, error);
+        dos::read_file(handle, picture_buffer, std::uint16_t(picture::maker_data_limit), done,
+                       error);
     }
     dos::close_file(handle, error);
 
@@ -96,9 +105,9 @@ bool load_puzzle_screen(const char* path) {
             show_pointer();
         }
     } else {
-        picture::set_palette_registers(picture::effective_palette(
-            std::span<const std::uint8_t>(picture_buffer, screen_size),
-            picture::maker_standard_palette));
+        picture::set_palette_registers(
+            picture::effective_palette(std::span<const std::uint8_t>(picture_buffer, screen_size),
+                                       picture::maker_standard_palette));
     }
     return true;
 }
@@ -107,8 +116,10 @@ bool force_dab_extension(const char* path, char (&result)[path_buffer_size]) {
     const std::string_view whole = path;
     const std::string_view name = file_name_part(whole);
     const auto dot = name.find('.');
-    const std::size_t stem = whole.size() - name.size() + (dot == std::string_view::npos ? name.size() : dot);
-    if (stem + 4 > path_buffer_size - 1) return false;
+    const std::size_t stem =
+        whole.size() - name.size() + (dot == std::string_view::npos ? name.size() : dot);
+    if (stem + 4 > path_buffer_size - 1)
+        return false;
     std::memcpy(result, whole.data(), stem);
     std::memcpy(result + stem, ".DAB", 5);
     return true;
@@ -125,9 +136,11 @@ void load_puzzle_screen_command() {
     const bool chosen = run_file_dialog(FileDialogMode::load, load_title, puzzle_screen_patterns,
                                         chosen_path, check_loadable);
     restore_window_area();
-    if (!chosen) return;
+    if (!chosen)
+        return;
     remember_folder(chosen_path, puzzle_screen_folder);
-    if (!load_puzzle_screen(chosen_path)) return;
+    if (!load_puzzle_screen(chosen_path))
+        return;
     set_menu_field(save_puzzle_screen_item, MenuField::enabled, 1);
     hide_pointer();
     copy_picture_to_screen();
@@ -139,14 +152,17 @@ void save_puzzle_screen_command() {
     const bool chosen = run_file_dialog(FileDialogMode::save, save_title, puzzle_screen_patterns,
                                         chosen_path, check_savable);
     restore_window_area();
-    if (!chosen) return;
+    if (!chosen)
+        return;
     char path[path_buffer_size];
-    if (!force_dab_extension(chosen_path, path)) return;
+    if (!force_dab_extension(chosen_path, path))
+        return;
     std::memcpy(chosen_path, path, sizeof path);
     if (file_exists(chosen_path)) {
         const std::uint16_t answer = run_dialog(file_exists_window, true);
         restore_window_area();
-        if (answer == overwrite_no) return;
+        if (answer == overwrite_no)
+            return;
     }
     save_picture_file(chosen_path);
 }

@@ -17,10 +17,10 @@ namespace {
 
 const ButtonRecord size_buttons[] = {
     {6, 3, 5, 1, " 1x1", 0, 1, nullptr},  {16, 3, 5, 1, " 1x2", 1, 1, nullptr},
-    {26, 3, 5, 1, " 1x3", 2, 1, nullptr},  {6, 5, 5, 1, " 2x1", 3, 1, nullptr},
-    {16, 5, 5, 1, " 2x2", 4, 1, nullptr},  {26, 5, 5, 1, " 2x3", 5, 1, nullptr},
-    {6, 7, 5, 1, " 3x1", 6, 1, nullptr},   {16, 7, 5, 1, " 3x2", 7, 1, nullptr},
-    {26, 7, 5, 1, " 3x3", 8, 1, nullptr},  {14, 9, 9, 1, " Cancel!", size_cancel_value, 1, nullptr},
+    {26, 3, 5, 1, " 1x3", 2, 1, nullptr}, {6, 5, 5, 1, " 2x1", 3, 1, nullptr},
+    {16, 5, 5, 1, " 2x2", 4, 1, nullptr}, {26, 5, 5, 1, " 2x3", 5, 1, nullptr},
+    {6, 7, 5, 1, " 3x1", 6, 1, nullptr},  {16, 7, 5, 1, " 3x2", 7, 1, nullptr},
+    {26, 7, 5, 1, " 3x3", 8, 1, nullptr}, {14, 9, 9, 1, " Cancel!", size_cancel_value, 1, nullptr},
 };
 
 const ButtonRecord colour_buttons[] = {
@@ -40,7 +40,9 @@ constexpr int graphic_width = 88;
 
 // The placement block in picture_buffer: the width field and the height as
 // 16-bit words, then the rows.
-std::uint8_t* block_bytes() { return picture_buffer + placement_block_offset; }
+std::uint8_t* block_bytes() {
+    return picture_buffer + placement_block_offset;
+}
 std::uint16_t block_word(int index) {
     const std::uint8_t* at = block_bytes() + 2 * index;
     return std::uint16_t(at[0] | (at[1] << 8));
@@ -96,7 +98,8 @@ bool place_block_by_mouse() {
             drawn_y = block_y;
         }
         read_mouse_state();
-        if (mouse_buttons == 0) continue;
+        if (mouse_buttons == 0)
+            continue;
         if (mouse_buttons >= 2) {
             abandon_placement();
             return false;
@@ -163,18 +166,19 @@ bool place_block_by_keyboard() {
 
 } // namespace
 
-WindowRecord size_window = {1,       20,      39, 11, " What size to you want to explode to?",
-                            nullptr, 10,      size_buttons};
+WindowRecord size_window = {1,       20, 39,          11, " What size to you want to explode to?",
+                            nullptr, 10, size_buttons};
 
-WindowRecord colour_window = {9,
-                              40,
-                              30,
-                              15,
-                              MAKER_COLOUR_1 " Select the image's colors:" MAKER_NEW_LINE
-                                  MAKER_NEW_LINE MAKER_COLOUR_0 " foreground      background",
-                              colour_decoration,
-                              10,
-                              colour_buttons};
+WindowRecord colour_window = {
+    9,
+    40,
+    30,
+    15,
+    MAKER_COLOUR_1 " Select the image's colors:" MAKER_NEW_LINE MAKER_NEW_LINE MAKER_COLOUR_0
+                   " foreground      background",
+    colour_decoration,
+    10,
+    colour_buttons};
 
 void set_explode_factors(std::uint16_t size_value) {
     explode_across = std::uint16_t(size_value / 3 + 1);
@@ -184,10 +188,12 @@ void set_explode_factors(std::uint16_t size_value) {
 bool choose_size_and_colours() {
     const std::uint16_t size_value = run_dialog(size_window, true);
     restore_window_area();
-    if (size_value >= size_cancel_value) return false;
+    if (size_value >= size_cancel_value)
+        return false;
     const std::uint16_t colour_value = run_dialog(colour_window, true);
     restore_window_area();
-    if (colour_value != colour_done_value) return false;
+    if (colour_value != colour_done_value)
+        return false;
     set_explode_factors(size_value);
     return true;
 }
@@ -215,7 +221,8 @@ void colour_action(std::uint16_t value) {
 }
 
 void enlarge_graphic() {
-    const std::uint8_t* graphic = picture_buffer + page_graphics_offset + selected_slot * graphic_bytes;
+    const std::uint8_t* graphic =
+        picture_buffer + page_graphics_offset + selected_slot * graphic_bytes;
     draw_target = DrawTarget::background;
     std::uint16_t line = 0;
     for (int row = 0; row < graphic_rows; ++row) {
@@ -252,19 +259,23 @@ void cut_placement_block() {
 
 void draw_placement_block() {
     std::uint8_t* screen = screen_memory();
-    if (screen == nullptr) return;
+    if (screen == nullptr)
+        return;
     const int bytes_per_row = block_word(0) / 8;
     const int lines = block_word(1);
     const std::uint8_t* rows = block_bytes() + 4;
     for (int i = 0; i < lines && block_y + i < screen_lines; ++i) {
         const int room = std::min(bytes_per_row, screen_bytes_per_line - int(block_x));
-        if (room <= 0) break;
+        if (room <= 0)
+            break;
         std::memcpy(screen + line_offset_table[block_y + i] + block_x, rows + i * bytes_per_row,
                     std::size_t(room));
     }
 }
 
-bool place_block() { return mouse_in_use ? place_block_by_mouse() : place_block_by_keyboard(); }
+bool place_block() {
+    return mouse_in_use ? place_block_by_mouse() : place_block_by_keyboard();
+}
 
 void build_and_place_block() {
     fill_background(0xFFFF);

@@ -14,8 +14,8 @@ using namespace maker_e2e;
 TEST(MakerRoad, PartyLibraryTwoByTwoStampedWithEnterAndSaved) {
     MakerRun maker;
     write_library(maker.drive, "PARTY", 6);
-    maker.run(std::string(start_keys) + pick_graphic(1) + size_and_colours(4, 2, 1) + place(10, 20) +
-              save_as("party") + "pixels end.pgm\n");
+    maker.run(std::string(start_keys) + pick_graphic(1) + size_and_colours(4, 2, 1) +
+              place(10, 20) + save_as("party") + "pixels end.pgm\n");
     ASSERT_EQ(maker.result.exit_code, 3) << maker.result.err;
 
     Picture saved, expected;
@@ -40,11 +40,12 @@ TEST(MakerRoad, EverySizeWithItsColoursAndLimits) {
         MakerRun maker;
         write_library(maker.drive, "PARTY", 6);
         maker.run(std::string(start_keys) + pick_graphic(v % 4) +
-                  size_and_colours(v, foreground, background) + place(right, lower) + save_as("SIZE"));
+                  size_and_colours(v, foreground, background) + place(right, lower) +
+                  save_as("SIZE"));
         Picture saved, expected;
         ASSERT_TRUE(read_picture(maker.drive + "/SIZE.DAB", saved));
-        expected.stamp(v % 4, across, down, foreground, background, std::min(right, limit_x[across - 1]),
-                       std::min(lower, limit_y[down - 1]));
+        expected.stamp(v % 4, across, down, foreground, background,
+                       std::min(right, limit_x[across - 1]), std::min(lower, limit_y[down - 1]));
         EXPECT_EQ(pixel_differences(saved, expected), 0);
     }
 }
@@ -54,12 +55,12 @@ TEST(MakerRoad, PagingThroughSixGraphicsOfAPogLibrary) {
     write_library(maker.drive, "SIX", 6, true);
     // Picker buttons: slots 0-3, Cancel, previous page, next page.
     std::string script = std::string(start_keys) + "key Ctrl+g\nkey Enter\n";
-    script += repeat("Right", 5) + "key Enter\n";      // previous on page 0: a beep
-    script += "key Right\nkey Enter\n";                 // next: graphics 4 and 5
-    script += "key Enter\n";                            // next again: a beep
+    script += repeat("Right", 5) + "key Enter\n"; // previous on page 0: a beep
+    script += "key Right\nkey Enter\n";           // next: graphics 4 and 5
+    script += "key Enter\n";                      // next again: a beep
     script += "shot picker.png\n";
     script += "key Right\nkey Right\nkey Right\nkey Enter\n"; // slot 2 is empty: the picker again
-    script += "key Right\nkey Enter\n";                  // slot 1 of the same page: graphic 5
+    script += "key Right\nkey Enter\n";                       // slot 1 of the same page: graphic 5
     script += size_and_colours(0, 0, 3) + place(0, 0) + save_as("PAGE");
     maker.run(script);
     EXPECT_EQ(maker.count_starting("tone "), 2);
@@ -74,8 +75,8 @@ TEST(MakerRoad, CancellingThePickerOrAStageSavesNothingNew) {
     write_library(maker.drive, "PARTY", 6);
     // Cancel in the picker, Cancel! in the size window, Cancel in the colour
     // window: Save Puzzle Screen stays disabled, so Ctrl+S opens nothing.
-    maker.run(std::string(start_keys) + "key Ctrl+g\nkey Enter\n" + repeat("Right", 4) + "key Enter\n" +
-              "key Ctrl+i\nkey Enter\n" + repeat("Right", 9) + "key Enter\n" +
+    maker.run(std::string(start_keys) + "key Ctrl+g\nkey Enter\n" + repeat("Right", 4) +
+              "key Enter\n" + "key Ctrl+i\nkey Enter\n" + repeat("Right", 9) + "key Enter\n" +
               "key Ctrl+i\nkey Enter\nkey Enter\n" + repeat("Right", 9) + "key Enter\n" +
               "key Ctrl+s\nkey Down x5\nkey Enter\ntype NOSAVE\nkey Enter\n");
     EXPECT_EQ(maker.result.exit_code, 3) << maker.result.err;
@@ -92,7 +93,8 @@ TEST(MakerRoad, CancellingThePickerOrAStageSavesNothingNew) {
 }
 
 TEST(MakerRoad, EachClearPatternOverALoadedPicture) {
-    const int pairs[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 3}};
+    const int pairs[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1},
+                              {1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 3}};
     for (int p = 0; p < 10; ++p) {
         SCOPED_TRACE("pattern " + std::to_string(p));
         MakerRun maker;
@@ -100,8 +102,8 @@ TEST(MakerRoad, EachClearPatternOverALoadedPicture) {
         start.stamp(0, 1, 1, 1, 2, 5, 5);
         e2e::write_file(maker.drive + "/START.DAB", binary_text(start.bytes));
         // Load (enables saving), clear, save over the same name with " Yes".
-        maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + "key Ctrl+x\n" + repeat("Right", p) +
-                  "key Enter\n" + "key Ctrl+s\nkey Enter\nkey Enter\n");
+        maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + "key Ctrl+x\n" +
+                  repeat("Right", p) + "key Enter\n" + "key Ctrl+s\nkey Enter\nkey Enter\n");
         Picture saved, expected;
         ASSERT_TRUE(read_picture(maker.drive + "/START.DAB", saved));
         expected.fill(pairs[p][0], pairs[p][1]);
@@ -145,7 +147,9 @@ TEST(MakerRoad, LoadsEachKindAndSavesItAgain) {
     Picture unpacked;
     for (int line = 0; line < 200; ++line)
         for (int x = 0; x < 80; ++x)
-            unpacked.bytes[image_offset(line) + x] = line % 3 == 0 ? 0x1B : line % 3 == 1 ? 0xE4 : 0xF0;
+            unpacked.bytes[image_offset(line) + x] = line % 3 == 0   ? 0x1B
+                                                     : line % 3 == 1 ? 0xE4
+                                                                     : 0xF0;
 
     struct Case {
         const char* name;
@@ -183,8 +187,8 @@ TEST(MakerRoad, ATypedNameOfAnotherKindIsRefusedWhenLoading) {
     MakerRun maker;
     Picture start;
     e2e::write_file(maker.drive + "/PIC.PIC", binary_text(start.bytes));
-    maker.run(std::string(start_keys) + "key Ctrl+l\n" + repeat("Down", 5) + "key Enter\ntype PIC.PIC\nkey Enter\n" +
-              "pixels refused.pgm\n");
+    maker.run(std::string(start_keys) + "key Ctrl+l\n" + repeat("Down", 5) +
+              "key Enter\ntype PIC.PIC\nkey Enter\n" + "pixels refused.pgm\n");
     // The dialog is still open: its empty list is white where the desktop
     // would be black and cyan.
     const e2e::Pgm screen = e2e::read_pgm(maker.dir.file("refused.pgm"));
@@ -201,12 +205,12 @@ TEST(MakerRoad, ByMouseFromLibraryToSavedPicture) {
     s += "key Enter\nkey Down\nkey Down\nkey Enter\n";
     // File menu: press on its title, drag to "Load Print Shop Images", release.
     s += "mouse 35 4\npress left\nmouse 40 24\nrelease left\n";
-    s += "click 60 59\n";                 // the first list row: PARTY.NAM
-    s += "click 180 100\n";               // slot 1 (CAKE)
-    s += "click 140 60\n";                // size " 2x2"
-    s += "click 96 115\nclick 192 99\n";  // foreground 2, background 1
-    s += "click 104 147\n";               // " Done"
-    s += "mouse 80 40\nmouse 88 41\nclick 88 41\n"; // stamp at byte column 22, line 41
+    s += "click 60 59\n";                                       // the first list row: PARTY.NAM
+    s += "click 180 100\n";                                     // slot 1 (CAKE)
+    s += "click 140 60\n";                                      // size " 2x2"
+    s += "click 96 115\nclick 192 99\n";                        // foreground 2, background 1
+    s += "click 104 147\n";                                     // " Done"
+    s += "mouse 80 40\nmouse 88 41\nclick 88 41\n";             // stamp at byte column 22, line 41
     s += "mouse 35 4\npress left\nmouse 40 32\nrelease left\n"; // Save Puzzle Screen
     s += "click 230 172\ntype mouse\nkey Enter\n";              // the name field
     maker.run(s);

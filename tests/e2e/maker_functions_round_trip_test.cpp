@@ -25,11 +25,12 @@ Picture four_by_four() {
     return p;
 }
 
-e2e::RunResult run_player(const std::string& drive, const std::string& dir, const std::string& script) {
+e2e::RunResult run_player(const std::string& drive, const std::string& dir,
+                          const std::string& script) {
     e2e::write_file(dir + "/p.txt", script);
     return e2e::run(e2e::binary("tessellon"),
-                    {"--headless", "--script", "p.txt", "--trace", "pt.txt", "--drive", "C=" + drive,
-                     "--time", "12:34:56.00"},
+                    {"--headless", "--script", "p.txt", "--trace", "pt.txt", "--drive",
+                     "C=" + drive, "--time", "12:34:56.00"},
                     dir);
 }
 
@@ -45,7 +46,8 @@ std::vector<int> dealt_pieces(const e2e::Pgm& screen, const Picture& picture) {
                 for (int x = 0; x < 80; ++x)
                     differences += screen.at((cell % 4) * 80 + x, (cell / 4) * 50 + y) !=
                                    picture.pixel((piece % 4) * 80 + x, (piece / 4) * 50 + y);
-            if (differences < best_differences) best = piece, best_differences = differences;
+            if (differences < best_differences)
+                best = piece, best_differences = differences;
         }
         pieces[cell] = best;
     }
@@ -67,8 +69,8 @@ TEST(MakerToPlayer, APictureMadeInTheMakerIsPlayedToTheEnd) {
     write_library(maker.drive, "PARTY", 6);
     const Picture start = four_by_four();
     e2e::write_file(maker.drive + "/START.DAB", binary_text(start.bytes));
-    maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + pick_graphic(2) + size_and_colours(4, 3, 0) +
-              place(20, 40) + save_as("PARTY"));
+    maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + pick_graphic(2) +
+              size_and_colours(4, 3, 0) + place(20, 40) + save_as("PARTY"));
     Picture made = start;
     made.stamp(2, 2, 2, 3, 0, 20, 40);
     Picture saved;
@@ -80,7 +82,8 @@ TEST(MakerToPlayer, APictureMadeInTheMakerIsPlayedToTheEnd) {
 
     // The player: Choose Screen Picture (party.dab), Solve Puzzle, a key
     // after the whole picture was shown.
-    const std::string deal = "wait 200\nkey Down\nkey Enter\nkey Enter\nkey Down\nkey Enter\nkey Enter\n";
+    const std::string deal =
+        "wait 200\nkey Down\nkey Enter\nkey Enter\nkey Down\nkey Enter\nkey Enter\n";
     e2e::TempDir first;
     run_player(maker.drive, first.path(), deal + "pixels deal.pgm\n");
     const e2e::Pgm dealt = e2e::read_pgm(first.file("deal.pgm"));
@@ -91,9 +94,11 @@ TEST(MakerToPlayer, APictureMadeInTheMakerIsPlayedToTheEnd) {
     std::string swaps;
     int cursor = 0, moves = 0;
     for (int cell = 0; cell < 16; ++cell) {
-        if (pieces[cell] == cell) continue;
+        if (pieces[cell] == cell)
+            continue;
         int from = cell + 1;
-        while (from < 16 && pieces[from] != cell) ++from;
+        while (from < 16 && pieces[from] != cell)
+            ++from;
         ASSERT_LT(from, 16) << "piece " << cell << " is not on the board";
         swaps += cursor_keys(cursor, from) + "key Enter\n";
         swaps += cursor_keys(cursor, cell) + "key Enter\n";
@@ -103,7 +108,8 @@ TEST(MakerToPlayer, APictureMadeInTheMakerIsPlayedToTheEnd) {
     ASSERT_GT(moves, 0) << "the deal left the picture whole";
 
     e2e::TempDir second;
-    const e2e::RunResult played = run_player(maker.drive, second.path(), deal + swaps + "pixels end.pgm\n");
+    const e2e::RunResult played =
+        run_player(maker.drive, second.path(), deal + swaps + "pixels end.pgm\n");
     EXPECT_EQ(played.exit_code, 3) << played.err;
     // The picture is whole: outside the result box in its middle and the
     // cursor's marker in the middle of its cell, the screen shows the maker's
@@ -115,7 +121,8 @@ TEST(MakerToPlayer, APictureMadeInTheMakerIsPlayedToTheEnd) {
         for (int x = 0; x < 320; ++x)
             if (y < 60 || y >= 140) {
                 const int marker_x = (cursor % 4) * 80 + 36, marker_y = (cursor / 4) * 50 + 21;
-                if (x >= marker_x && x < marker_x + 9 && y >= marker_y && y < marker_y + 9) continue;
+                if (x >= marker_x && x < marker_x + 9 && y >= marker_y && y < marker_y + 9)
+                    continue;
                 differences += end.at(x, y) != saved.pixel(x, y);
             }
     EXPECT_EQ(differences, 0);

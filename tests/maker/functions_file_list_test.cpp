@@ -22,12 +22,13 @@ FileEntry entry(std::uint16_t attribute, const char* name) {
 
 TEST(FileListSort, GroupsByAttributeThenNames) {
     std::vector<FileEntry> list = {
-        entry(0x20, "AB.NAM"), entry(0x10, "ZED"),   entry(0x20, "A.NAM"),
+        entry(0x20, "AB.NAM"),  entry(0x10, "ZED"),   entry(0x20, "A.NAM"),
         entry(0x00, "OLD.NAM"), entry(0x10, "ALPHA"), entry(0x20, "9LIVES.NAM"),
     };
     maker::sort_file_list(list.data(), int(list.size()));
     const char* expected[] = {"OLD.NAM", "ALPHA", "ZED", "9LIVES.NAM", "A.NAM", "AB.NAM"};
-    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_STREQ(list[i].name, expected[i]) << i;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_STREQ(list[i].name, expected[i]) << i;
 }
 
 struct Step {
@@ -41,10 +42,18 @@ void run_steps(int entries, int bar_row, const std::vector<Step>& steps) {
     view.bar_row = bar_row;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         switch (steps[i].key) {
-        case Step::down: maker::list_bar_down(view); break;
-        case Step::up: maker::list_bar_up(view); break;
-        case Step::page_down: maker::list_page_down(view); break;
-        case Step::page_up: maker::list_page_up(view); break;
+        case Step::down:
+            maker::list_bar_down(view);
+            break;
+        case Step::up:
+            maker::list_bar_up(view);
+            break;
+        case Step::page_down:
+            maker::list_page_down(view);
+            break;
+        case Step::page_up:
+            maker::list_page_up(view);
+            break;
         }
         EXPECT_EQ(view.first_visible, steps[i].first_visible) << "step " << i;
         EXPECT_EQ(view.bar_row, steps[i].bar_row) << "step " << i;
@@ -52,31 +61,35 @@ void run_steps(int entries, int bar_row, const std::vector<Step>& steps) {
 }
 
 TEST(FileListBar, FifteenEntriesNeverScroll) {
-    run_steps(15, 0,
-              {{Step::up, 0, 0}, {Step::page_down, 0, 14}, {Step::down, 0, 14},
-               {Step::page_up, 0, 0}});
+    run_steps(
+        15, 0,
+        {{Step::up, 0, 0}, {Step::page_down, 0, 14}, {Step::down, 0, 14}, {Step::page_up, 0, 0}});
 }
 
 TEST(FileListBar, TwentyEntriesScrollUnderRowSeven) {
     std::vector<Step> steps;
-    for (int b = 1; b <= 7; ++b) steps.push_back({Step::down, 0, b});
-    steps.push_back({Step::down, 1, 7});      // the eighth Down scrolls
+    for (int b = 1; b <= 7; ++b)
+        steps.push_back({Step::down, 0, b});
+    steps.push_back({Step::down, 1, 7}); // the eighth Down scrolls
     run_steps(20, 0, steps);
     run_steps(20, 7,
-              {{Step::page_down, 5, 7},   // f 0 + 7 = 7 is too far: f = 20 - 15
-               {Step::page_down, 5, 14},  // then the bar goes to the last entry
-               {Step::down, 5, 14},       // nothing below the last
-               {Step::up, 5, 13},         // near the end the bar moves, not the list
+              {{Step::page_down, 5, 7},  // f 0 + 7 = 7 is too far: f = 20 - 15
+               {Step::page_down, 5, 14}, // then the bar goes to the last entry
+               {Step::down, 5, 14},      // nothing below the last
+               {Step::up, 5, 13},        // near the end the bar moves, not the list
                {Step::page_up, 5, 7},
-               {Step::page_up, 0, 7},     // f < 7: to the top
+               {Step::page_up, 0, 7}, // f < 7: to the top
                {Step::page_up, 0, 0},
                {Step::up, 0, 0}});
 }
 
 TEST(FileListBar, LongListsPageBySevenAndUpScrollsFromTheMiddle) {
     run_steps(40, 7,
-              {{Step::page_down, 7, 7}, {Step::page_down, 14, 7}, {Step::up, 13, 7},
-               {Step::page_up, 6, 7}, {Step::page_up, 0, 7}});
+              {{Step::page_down, 7, 7},
+               {Step::page_down, 14, 7},
+               {Step::up, 13, 7},
+               {Step::page_up, 6, 7},
+               {Step::page_up, 0, 7}});
 }
 
 TEST(FileListBar, PageIcons) {
@@ -97,11 +110,12 @@ TEST(NameEntry, CharactersTakenAndRefused) {
         char shown;
     };
     const Case cases[] = {
-        {'p', 'P'}, {'Z', 'Z'}, {'7', '7'}, {'.', '.'}, {'`', '@'}, {'_', 0},
-        {'"', 0},   {'?', 0},   {' ', 0},   {'*', 0},   {'\\', 0}, {':', 0},
-        {0x148, 0}, {0x09, 0},  {'{', 0}, {0xE1, 'A'},
+        {'p', 'P'}, {'Z', 'Z'}, {'7', '7'}, {'.', '.'},  {'`', '@'}, {'_', 0},
+        {'"', 0},   {'?', 0},   {' ', 0},   {'*', 0},    {'\\', 0},  {':', 0},
+        {0x148, 0}, {0x09, 0},  {'{', 0},   {0xE1, 'A'},
     };
-    for (const Case& c : cases) EXPECT_EQ(maker::name_entry_character(c.key), c.shown) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(maker::name_entry_character(c.key), c.shown) << c.key;
 }
 
 TEST(NameEntry, DosFileNames) {
@@ -130,7 +144,7 @@ TEST(ChosenPath, RootSubdirectoryAndTooLong) {
     std::memset(path, 'x', sizeof path);
     const std::string deep = std::string(50, 'D'); // 3 + 50 + 1 + 12 = 66
     EXPECT_FALSE(maker::make_chosen_path('C', deep, "ABCDEFGH.XYZ", path));
-    EXPECT_EQ(path[0], 'x'); // untouched
+    EXPECT_EQ(path[0], 'x');                                          // untouched
     EXPECT_TRUE(maker::make_chosen_path('C', deep, "ABCDEFG", path)); // exactly 61
 }
 

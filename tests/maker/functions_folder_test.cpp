@@ -17,7 +17,8 @@ const char* const library_patterns[] = {"*.NAM", "*.PNM"};
 
 std::vector<std::string> listed_names(const std::vector<maker::FileEntry>& list, int count) {
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.emplace_back(list[i].name);
+    for (int i = 0; i < count; ++i)
+        names.emplace_back(list[i].name);
     return names;
 }
 
@@ -26,7 +27,8 @@ TEST(FolderListing, DirectoriesThenMatchingFilesSorted) {
     const fs::path root = machine.folder();
     fs::create_directories(root / "LIBS" / "ZOO");
     fs::create_directories(root / "LIBS" / "ART");
-    for (const char* name : {"AB.NAM", "A.NAM", "B.PNM", "C.DAT", "D.TXT"}) write_bytes(root / "LIBS" / name, {1});
+    for (const char* name : {"AB.NAM", "A.NAM", "B.PNM", "C.DAT", "D.TXT"})
+        write_bytes(root / "LIBS" / name, {1});
     std::uint16_t error = 0;
     ASSERT_TRUE(pc::dos::change_directory("C:\\LIBS", error));
 
@@ -54,7 +56,8 @@ TEST(FolderListing, EmptyRootGivesAnEmptyList) {
 
 TEST(FolderListing, NoMoreThan512Entries) {
     MachineFixture machine;
-    for (int i = 0; i < 530; ++i) write_bytes(machine.folder() / ("F" + std::to_string(1000 + i) + ".NAM"), {});
+    for (int i = 0; i < 530; ++i)
+        write_bytes(machine.folder() / ("F" + std::to_string(1000 + i) + ".NAM"), {});
     std::vector<maker::FileEntry> list(maker::file_list_capacity + 1);
     list.back().attribute = 0xBEEF;
     int count = 0;

@@ -15,7 +15,9 @@ namespace {
 using namespace maker_test;
 
 // Graphic k, byte i: differs between graphics and within each.
-std::uint8_t graphic_byte(int k, int i) { return std::uint8_t((k * 37 + i * 11 + 1) & 0xFF); }
+std::uint8_t graphic_byte(int k, int i) {
+    return std::uint8_t((k * 37 + i * 11 + 1) & 0xFF);
+}
 
 std::vector<std::uint8_t> name_file(int count, int extra_bytes = 0) {
     std::vector<std::uint8_t> bytes(std::size_t(count) * 16 + extra_bytes, 0);
@@ -30,7 +32,8 @@ std::vector<std::uint8_t> name_file(int count, int extra_bytes = 0) {
 std::vector<std::uint8_t> data_file(int count, std::size_t lead_in = 0) {
     std::vector<std::uint8_t> bytes(lead_in + std::size_t(count) * 572, 0x5A);
     for (int k = 0; k < count; ++k)
-        for (int i = 0; i < 572; ++i) bytes[lead_in + std::size_t(k) * 572 + i] = graphic_byte(k, i);
+        for (int i = 0; i < 572; ++i)
+            bytes[lead_in + std::size_t(k) * 572 + i] = graphic_byte(k, i);
     return bytes;
 }
 
@@ -45,12 +48,16 @@ struct Page {
     void read(std::uint16_t first, bool recount) {
         maker::read_library_page_into(first, recount, names + 16, graphics + 16);
     }
-    std::string name(int slot) const { return std::string(reinterpret_cast<const char*>(names + 16 + slot * 16)); }
+    std::string name(int slot) const {
+        return std::string(reinterpret_cast<const char*>(names + 16 + slot * 16));
+    }
     const std::uint8_t* graphic(int slot) const { return graphics + 16 + slot * 572; }
     bool guards_intact() const {
         for (int i = 0; i < 16; ++i) {
-            if (names[i] != 0xAA || names[16 + 64 + i] != 0xAA) return false;
-            if (graphics[i] != 0xAA || graphics[16 + 2288 + i] != 0xAA) return false;
+            if (names[i] != 0xAA || names[16 + 64 + i] != 0xAA)
+                return false;
+            if (graphics[i] != 0xAA || graphics[16 + 2288 + i] != 0xAA)
+                return false;
         }
         return true;
     }
@@ -64,18 +71,20 @@ void choose_library(const char* names, bool pog) {
 
 bool graphic_is(const std::uint8_t* graphic, int k) {
     for (int i = 0; i < 572; ++i)
-        if (graphic[i] != graphic_byte(k, i)) return false;
+        if (graphic[i] != graphic_byte(k, i))
+            return false;
     return true;
 }
 
 bool all_zero(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        if (bytes[i] != 0) return false;
+        if (bytes[i] != 0)
+            return false;
     return true;
 }
 
 class LibraryReader : public ::testing::Test {
-protected:
+  protected:
     MachineFixture machine;
 };
 
@@ -111,7 +120,8 @@ TEST_F(LibraryReader, PogDataStartsBehindItsLeadIn) {
     Page page;
     page.read(0, true);
     EXPECT_EQ(maker::graphic_count, 3);
-    for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(graphic_is(page.graphic(slot), slot)) << slot;
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_TRUE(graphic_is(page.graphic(slot), slot)) << slot;
     EXPECT_TRUE(all_zero(page.graphic(3), 572));
 }
 
@@ -133,7 +143,8 @@ TEST_F(LibraryReader, GraphicsPastTheSixteenBitOffsetAreReadWhole) {
     choose_library("C:\\HUGE.NAM", false);
     Page page;
     page.read(120, true); // graphic 120 starts at byte 68,640
-    for (int slot = 0; slot < 4; ++slot) EXPECT_TRUE(graphic_is(page.graphic(slot), 120 + slot)) << slot;
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_TRUE(graphic_is(page.graphic(slot), 120 + slot)) << slot;
 }
 
 TEST_F(LibraryReader, MissingAndShortFilesGiveEmptySlots) {
@@ -147,7 +158,8 @@ TEST_F(LibraryReader, MissingAndShortFilesGiveEmptySlots) {
     page.read(0, true);
     EXPECT_EQ(maker::graphic_count, 4);
     EXPECT_TRUE(graphic_is(page.graphic(0), 0));
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(page.graphic(1)[i], graphic_byte(1, i));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(page.graphic(1)[i], graphic_byte(1, i));
     EXPECT_TRUE(all_zero(page.graphic(1) + 100, 572 - 100 + 2 * 572));
     EXPECT_TRUE(page.guards_intact());
 

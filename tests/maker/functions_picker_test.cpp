@@ -24,9 +24,9 @@ TEST(PickerPreview, NamesTakeElevenCellsAndGraphicsAreDoubledAndInverted) {
         // Slot 1 (byte column 32, line 49): a name of 16 bytes with no zero,
         // holding a line break, the wide HOME glyph and a byte above 0x7F.
         const std::uint8_t odd_name[16] = {'A', 0x0D, 'B', 0x7E, 0xFF, 'C', 'D', 'E',
-                                           'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M'};
+                                           'F', 'G',  'H', 'I',  'J',  'K', 'L', 'M'};
         std::memcpy(names + 16, odd_name, 16);
-        graphics[572 + 0] = 0xB0;       // row 0: ink, paper, ink, ink, then paper
+        graphics[572 + 0] = 0xB0;            // row 0: ink, paper, ink, ink, then paper
         graphics[572 + 51 * 11 + 10] = 0x01; // the last pixel of the last row
         maker::draw_preview(1);
     });
@@ -39,8 +39,10 @@ TEST(PickerPreview, NamesTakeElevenCellsAndGraphicsAreDoubledAndInverted) {
             EXPECT_EQ(at(line, 33 + 2 * cell), 0xFF) << cell;
         }
     // Nothing right of the eleventh cell, nor of the graphic, is touched.
-    for (int line = 49; line < 57; ++line) EXPECT_EQ(at(line, 32 + 22), 0x1B);
-    for (int line = 58; line < 110; ++line) EXPECT_EQ(at(line, 32 + 22), 0x1B);
+    for (int line = 49; line < 57; ++line)
+        EXPECT_EQ(at(line, 32 + 22), 0x1B);
+    for (int line = 58; line < 110; ++line)
+        EXPECT_EQ(at(line, 32 + 22), 0x1B);
     EXPECT_EQ(at(57, 32), 0x1B);
     EXPECT_EQ(at(110, 32), 0x1B);
     // Ink black, paper white, each bit two pixels wide.

@@ -17,15 +17,19 @@ namespace {
 
 using namespace maker_test;
 
-std::uint8_t image_byte(std::size_t i) { return std::uint8_t((i * 7 + 3) & 0xFF); }
+std::uint8_t image_byte(std::size_t i) {
+    return std::uint8_t((i * 7 + 3) & 0xFF);
+}
 
 // A raw screen image whose bytes all differ from their neighbours, with the
 // palette bytes 1, 9, 9, 2, 3, 4 at 8000-8005.
 std::vector<std::uint8_t> raw_image(std::size_t size = 16384) {
     std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = image_byte(i);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = image_byte(i);
     const std::uint8_t palette[6] = {1, 9, 9, 2, 3, 4};
-    for (int i = 0; i < 6 && 8000 + i < size; ++i) bytes[8000 + i] = palette[i];
+    for (int i = 0; i < 6 && 8000 + i < size; ++i)
+        bytes[8000 + i] = palette[i];
     return bytes;
 }
 
@@ -36,7 +40,7 @@ std::vector<std::uint8_t> with_header(std::vector<std::uint8_t> data) {
 }
 
 class PuzzleScreen : public ::testing::Test {
-protected:
+  protected:
     PuzzleScreen() {
         folder = make_temp_folder();
         pc::MachineConfig c;
@@ -70,10 +74,12 @@ TEST_F(PuzzleScreen, KindsComeFromTheFileNamesExtension) {
         const char* path;
         K kind;
     };
-    const Case cases[] = {{"C:\\A.DAB", K::dab}, {"C:\\A.DAX", K::dax}, {"C:\\PICS\\A.PAK", K::pak},
-                          {"A:\\A.RLB", K::rlb}, {"C:\\MY.DAB\\A", K::none}, {"C:\\A.PIC", K::none},
+    const Case cases[] = {{"C:\\A.DAB", K::dab},       {"C:\\A.DAX", K::dax},
+                          {"C:\\PICS\\A.PAK", K::pak}, {"A:\\A.RLB", K::rlb},
+                          {"C:\\MY.DAB\\A", K::none},  {"C:\\A.PIC", K::none},
                           {"C:\\A", K::none}};
-    for (const Case& c : cases) EXPECT_EQ(maker::puzzle_screen_kind(c.path), c.kind) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(maker::puzzle_screen_kind(c.path), c.kind) << c.path;
 }
 
 TEST_F(PuzzleScreen, RawKindsTakeTheirBytesAndPalette) {
@@ -84,7 +90,8 @@ TEST_F(PuzzleScreen, RawKindsTakeTheirBytesAndPalette) {
     ASSERT_TRUE(load("C:\\A.DAB"));
     EXPECT_EQ(std::memcmp(maker::picture_buffer, dab.data(), 16377), 0);
     EXPECT_EQ(maker::picture_buffer[16377], 0x66); // at most 16377 bytes
-    for (int reg = 0; reg < 4; ++reg) EXPECT_EQ(palette(reg), reg + 1);
+    for (int reg = 0; reg < 4; ++reg)
+        EXPECT_EQ(palette(reg), reg + 1);
 
     std::vector<std::uint8_t> dax = raw_image();
     dax[0] = 0x42;
@@ -93,13 +100,15 @@ TEST_F(PuzzleScreen, RawKindsTakeTheirBytesAndPalette) {
     ASSERT_TRUE(load("C:\\B.DAX"));
     EXPECT_EQ(std::memcmp(maker::picture_buffer, dax.data(), 16377), 0);
     const int standard[4] = {0x00, 0x14, 0x11, 0x1F};
-    for (int reg = 0; reg < 4; ++reg) EXPECT_EQ(palette(reg), standard[reg]);
+    for (int reg = 0; reg < 4; ++reg)
+        EXPECT_EQ(palette(reg), standard[reg]);
 }
 
 TEST_F(PuzzleScreen, AShortRawFileOverwritesOnlyItsStart) {
     write_bytes(folder / "SHORT.DAB", raw_image(100));
     ASSERT_TRUE(load("C:\\SHORT.DAB"));
-    for (std::size_t i = 0; i < 100; ++i) ASSERT_EQ(maker::picture_buffer[i], image_byte(i));
+    for (std::size_t i = 0; i < 100; ++i)
+        ASSERT_EQ(maker::picture_buffer[i], image_byte(i));
     EXPECT_EQ(maker::picture_buffer[100], 0x66);
 }
 
@@ -117,7 +126,9 @@ TEST_F(PuzzleScreen, PackedKindsAreUnpackedOntoTheScreen) {
                 ASSERT_EQ(maker::picture_buffer[maker::line_offset_table[line] + x], 0x1B);
         // The screen shows it too, under the menu bar.
         const std::size_t line_100 = maker::line_offset_table[100];
-        EXPECT_EQ(std::memcmp(maker::screen_memory() + line_100, maker::picture_buffer + line_100, 80), 0);
+        EXPECT_EQ(
+            std::memcmp(maker::screen_memory() + line_100, maker::picture_buffer + line_100, 80),
+            0);
     }
 }
 
@@ -168,7 +179,8 @@ TEST_F(PuzzleScreen, ForcedExtensionOnTheFileNameOnly) {
 
 TEST_F(PuzzleScreen, SavesExactly16377BytesOverALongerFile) {
     write_bytes(folder / "PARTY.DAB", std::vector<std::uint8_t>(20000, 0xEE));
-    for (std::size_t i = 0; i < maker::picture_buffer_size; ++i) maker::picture_buffer[i] = image_byte(i);
+    for (std::size_t i = 0; i < maker::picture_buffer_size; ++i)
+        maker::picture_buffer[i] = image_byte(i);
     bool saved = false;
     machine_with_drive->run([&] { saved = maker::save_picture_file("C:\\PARTY.DAB"); });
     ASSERT_TRUE(saved);

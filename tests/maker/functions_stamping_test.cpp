@@ -20,18 +20,23 @@ int pixel_of(const std::uint8_t* image, int x, int y) {
 }
 
 // Bit (x, r) of the test graphic: a pattern whose rows and columns all differ.
-bool graphic_bit(int x, int r) { return ((x * 5 + r * 3) % 7) < 3; }
+bool graphic_bit(int x, int r) {
+    return ((x * 5 + r * 3) % 7) < 3;
+}
 
 void put_test_graphic(int slot) {
     std::uint8_t* graphic = maker::picture_buffer + maker::page_graphics_offset + slot * 572;
     std::memset(maker::picture_buffer + maker::page_graphics_offset, 0, maker::page_graphics_size);
     for (int r = 0; r < 52; ++r)
         for (int x = 0; x < 88; ++x)
-            if (graphic_bit(x, r)) graphic[r * 11 + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+            if (graphic_bit(x, r))
+                graphic[r * 11 + x / 8] |= std::uint8_t(0x80 >> (x % 8));
 }
 
 // The picture before placement: every pixel's colour from its position.
-int picture_colour(int x, int y) { return (x / 3 + y) % 4; }
+int picture_colour(int x, int y) {
+    return (x / 3 + y) % 4;
+}
 
 void fill_picture() {
     std::memset(maker::picture_buffer, 0, 0x4000);
@@ -45,8 +50,9 @@ struct Size {
     int value, across, down, limit_x, limit_y;
 };
 constexpr Size sizes[] = {
-    {0, 1, 1, 58, 148}, {1, 1, 2, 58, 96}, {2, 1, 3, 58, 44}, {3, 2, 1, 36, 148}, {4, 2, 2, 36, 96},
-    {5, 2, 3, 36, 44},  {6, 3, 1, 14, 148}, {7, 3, 2, 14, 96}, {8, 3, 3, 14, 44},
+    {0, 1, 1, 58, 148}, {1, 1, 2, 58, 96}, {2, 1, 3, 58, 44},
+    {3, 2, 1, 36, 148}, {4, 2, 2, 36, 96}, {5, 2, 3, 36, 44},
+    {6, 3, 1, 14, 148}, {7, 3, 2, 14, 96}, {8, 3, 3, 14, 44},
 };
 
 TEST(Enlargement, EverySizePixelByPixelAndItsBlock) {
@@ -110,7 +116,8 @@ int picture_differences(int bx, int by, bool with_block) {
     int wrong = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            const bool inside = with_block && x >= 4 * bx && x < 4 * bx + 264 && y >= by && y < by + 52;
+            const bool inside =
+                with_block && x >= 4 * bx && x < 4 * bx + 264 && y >= by && y < by + 52;
             wrong += pixel_of(maker::picture_buffer, x, y) != (inside ? 1 : picture_colour(x, y));
         }
     }
@@ -139,7 +146,8 @@ TEST(KeyboardPlacement, MovesClampsCommitsAndAbandons) {
         EXPECT_EQ(machine.run([&] {
             prepare_placement();
             committed = maker::place_block();
-        }), 0);
+        }),
+                  0);
         EXPECT_EQ(committed, c.committed);
         if (c.committed) {
             EXPECT_EQ(maker::block_x, c.x);
@@ -147,7 +155,9 @@ TEST(KeyboardPlacement, MovesClampsCommitsAndAbandons) {
         }
         EXPECT_EQ(picture_differences(c.x, c.y, c.committed), 0);
         // The screen shows the picture either way.
-        EXPECT_EQ(std::memcmp(maker::screen_memory(), maker::picture_buffer, maker::picture_copy_size), 0);
+        EXPECT_EQ(
+            std::memcmp(maker::screen_memory(), maker::picture_buffer, maker::picture_copy_size),
+            0);
     }
 }
 
@@ -176,7 +186,8 @@ TEST(MousePlacement, FollowsThePointerClampedAndEndsByButton) {
             maker::show_pointer();
             maker::read_mouse_state();
             committed = maker::place_block();
-        }), 0);
+        }),
+                  0);
         maker::mouse_in_use = false;
         EXPECT_EQ(committed, c.committed);
         EXPECT_EQ(picture_differences(c.x, c.y, c.committed), 0);

@@ -41,7 +41,7 @@ struct DriveSpec {
 
 // One machine with a temp folder per drive; drive C unless told otherwise.
 class MachineFixture {
-public:
+  public:
     explicit MachineFixture(std::vector<DriveSpec> drives = {{'C'}}) {
         pc::MachineConfig config;
         for (const DriveSpec& drive : drives) {
@@ -67,7 +67,7 @@ public:
     pc::Machine& machine() { return *machine_; }
     pc::FakeHost& host() { return host_; }
 
-private:
+  private:
     pc::FakeHost host_;
     std::vector<fs::path> folders_;
     std::unique_ptr<pc::Machine> machine_;
