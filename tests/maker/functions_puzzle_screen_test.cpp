@@ -28,7 +28,7 @@ std::vector<std::uint8_t> raw_image(std::size_t size = 16384) {
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = image_byte(i);
     const std::uint8_t palette[6] = {1, 9, 9, 2, 3, 4};
-    for (int i = 0; i < 6 && 8000 + i < size; ++i)
+    for (std::size_t i = 0; i < 6 && 8000 + i < size; ++i)
         bytes[8000 + i] = palette[i];
     return bytes;
 }
