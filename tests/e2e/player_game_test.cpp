@@ -106,7 +106,7 @@ protected:
         const std::string script =
             menu_moves(1, 2) + "key Enter\nkey Enter\n" + // choose cat.pic
             menu_moves(2, 3) + "key Enter\npixels view.pgm\nkey Space\npixels dealt.pgm\n"
-            "key Enter\nkey Right\nkey Enter\n" // swap cells 0 and 1
+            "key Enter\nkey Right\npixels holding.pgm\nkey Enter\n" // swap cells 0 and 1
             "key Esc\npixels giveup.pgm\nkey Space\n"
             "key Enter\nkey Space\npixels resumed.pgm\nkey Esc\nkey Space\n" +
             menu_moves(3, 4) + "key Enter\nkey Enter\ntype deal\nkey Enter\nkey Esc\n";
@@ -134,6 +134,9 @@ TEST_F(PlayerGame, DealGiveUpResumeAndSave)
     EXPECT_EQ(pieces_shown(p.screen("dealt.pgm")), dealt);
     for (int cell = 0; cell < 16; ++cell)
         EXPECT_NE(dealt[cell], cell) << "all pieces differ, so none starts at home";
+    const e2e::Pgm holding = p.screen("holding.pgm");
+    EXPECT_EQ(colours_in(holding, 0, 0, 79, 49), (std::set<int>{0})) << "the cell it came from is empty";
+    EXPECT_EQ(piece_shown(holding, 1), dealt[0]) << "the held piece travels with the cursor";
     EXPECT_EQ(pieces_shown(p.screen("resumed.pgm")), first16(deal.arrangement))
         << "Solve Puzzle after giving up shows the same board";
     expect_result(p.screen("giveup.pgm"), 10, 13, "Unfinished / After 1 move.");
