@@ -91,14 +91,6 @@ void leave_graphics_mode() {
     pc::bios_set_video_mode(3);
 }
 
-void set_palette_registers(std::uint8_t colour0, std::uint8_t colour1, std::uint8_t colour2,
-                           std::uint8_t colour3) {
-    pc::bios_set_palette_register(0, colour0);
-    pc::bios_set_palette_register(1, colour1);
-    pc::bios_set_palette_register(2, colour2);
-    pc::bios_set_palette_register(3, colour3);
-}
-
 void copy_screen_to_background() {
     if (const std::uint8_t* screen = screen_memory())
         std::memcpy(background_buffer, screen, screen_copy_size);

@@ -46,9 +46,8 @@ std::uint8_t* screen_memory();
 // ---- modes, palette, copies ------------------------------------------------------
 void enter_graphics_mode(); // mode 4, frame buffer cleared, then copied to the background
 void leave_graphics_mode(); // mode 3, 80 x 25 text
-// Palette registers 0-3 from four 6-bit EGA colour values (ignored on a CGA).
-void set_palette_registers(std::uint8_t colour0, std::uint8_t colour1, std::uint8_t colour2,
-                           std::uint8_t colour3);
+// Palette registers 0-3 are loaded by picture::set_palette_registers, shared
+// with the player.
 void copy_screen_to_background();
 void fill_background(std::uint16_t value);
 void copy_picture_to_screen();

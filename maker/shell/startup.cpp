@@ -8,6 +8,7 @@
 #include "maker/shell/screen.h"
 #include "maker/shell/shell.h"
 #include "maker/shell/windows.h"
+#include "picture/screen_formats.h"
 #include "platform/dos/dos.h"
 #include "platform/pc.h"
 
@@ -94,7 +95,7 @@ void start_up() {
     if (!detect_mouse_driver())
         set_menu_field(select_mouse_item, MenuField::enabled, 0);
     draw_menu_bar();
-    set_palette_registers(0x00, 0x14, 0x11, 0x1F);
+    picture::set_palette_registers(0x00, 0x14, 0x11, 0x1F);
     fill_desktop();
     foreground_colour = 0;
     background_colour = 3;
