@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,10 @@ Bytes maker_screen_image() {
     for (int line = 0; line < picture::screen_lines; ++line) {
         for (int c = 0; c < picture::line_bytes; ++c) {
             std::uint8_t v = line % 2 ? 0x99 : 0x66;
-            const bool stamped = (c % 40) >= 8 && (c % 40) < 30 && (line % 100) >= 20 && (line % 100) < 72;
-            if (stamped) v = static_cast<std::uint8_t>(c * 29 + line * 7);
+            const bool stamped =
+                (c % 40) >= 8 && (c % 40) < 30 && (line % 100) >= 20 && (line % 100) < 72;
+            if (stamped)
+                v = static_cast<std::uint8_t>(c * 29 + line * 7);
             image[picture::line_offset(line) + static_cast<std::size_t>(c)] = v;
         }
     }
@@ -48,7 +50,8 @@ Bytes drawn_screen_image() {
     for (int line = 0; line < picture::screen_lines; ++line) {
         for (int c = 0; c < picture::line_bytes; ++c) {
             std::uint8_t v = static_cast<std::uint8_t>(((c / 10 + line / 25) % 4) * 0x55);
-            if ((c * 7 + line * 3) % 11 == 0) v = static_cast<std::uint8_t>(c * 13 + line);
+            if ((c * 7 + line * 3) % 11 == 0)
+                v = static_cast<std::uint8_t>(c * 13 + line);
             image[picture::line_offset(line) + static_cast<std::size_t>(c)] = v;
         }
     }
@@ -66,12 +69,14 @@ Bytes pack_screen(const Bytes& image) {
     Bytes out = {0, s, l};
     for (std::size_t i = 0; i < line_bytes.size();) {
         std::size_t run = 1;
-        while (i + run < line_bytes.size() && line_bytes[i + run] == line_bytes[i]) ++run;
+        while (i + run < line_bytes.size() && line_bytes[i + run] == line_bytes[i])
+            ++run;
         const std::uint8_t v = line_bytes[i];
         if (run >= 4 && run <= 259) {
             out.insert(out.end(), {s, static_cast<std::uint8_t>(run - 4), v});
         } else if (run > 259) {
-            out.insert(out.end(), {l, static_cast<std::uint8_t>(run), static_cast<std::uint8_t>(run >> 8), v});
+            out.insert(out.end(),
+                       {l, static_cast<std::uint8_t>(run), static_cast<std::uint8_t>(run >> 8), v});
         } else if (v == s || v == l) {
             run = 1;
             out.insert(out.end(), {l, 1, 0, v});
@@ -90,14 +95,15 @@ Bytes photo_pixels() {
     for (unsigned y = 0; y < 480; ++y)
         for (unsigned x = 0; x < 640; ++x) {
             unsigned c = (x / 40 + y / 30) % 16;
-            if ((x * x + y * 3) % 37 == 0) c = (c + 5) % 16;
+            if ((x * x + y * 3) % 37 == 0)
+                c = (c + 5) % 16;
             pixels[y * 640 + x] = static_cast<std::uint8_t>(c);
         }
     return pixels;
 }
 
 class BenchMachine {
-public:
+  public:
     explicit BenchMachine(pc::AdapterKind adapter) {
         char pattern[] = "/tmp/tess-picture-bench-XXXXXX";
         folder_ = ::mkdtemp(pattern);
@@ -122,11 +128,12 @@ public:
     std::string write(const std::string& name, const Bytes& bytes) const {
         const std::string path = folder_ + "/" + name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
-private:
+  private:
     pc::FakeHost host_;
     std::string folder_;
     std::unique_ptr<pc::Machine> machine_;
@@ -139,7 +146,8 @@ const Bytes& photo_file() {
 
 // Argument 0: a maker picture; 1: a busy picture.
 void BM_UnpackScreen(benchmark::State& state) {
-    const Bytes stream = pack_screen(state.range(0) == 0 ? maker_screen_image() : drawn_screen_image());
+    const Bytes stream =
+        pack_screen(state.range(0) == 0 ? maker_screen_image() : drawn_screen_image());
     Bytes target(picture::screen_image_size);
     for (auto _ : state) {
         benchmark::DoNotOptimize(picture::unpack_screen(stream, target));
@@ -164,20 +172,23 @@ BENCHMARK(BM_DecodeRawInMemory);
 void BM_LoadRawScreenPicture(benchmark::State& state) {
     BenchMachine machine(pc::AdapterKind::vga);
     machine.write("PARTY.DAB", drawn_screen_image());
-    for (auto _ : state) benchmark::DoNotOptimize(picture::load_screen_picture("party.dab", 9, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::load_screen_picture("party.dab", 9, true));
 }
 BENCHMARK(BM_LoadRawScreenPicture);
 
 void BM_LoadPackedScreenPicture(benchmark::State& state) {
     BenchMachine machine(pc::AdapterKind::hercules);
     machine.write("PARTY.PAK", pack_screen(drawn_screen_image()));
-    for (auto _ : state) benchmark::DoNotOptimize(picture::load_screen_picture("party.pak", 7, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::load_screen_picture("party.pak", 7, false));
 }
 BENCHMARK(BM_LoadPackedScreenPicture);
 
 void BM_DecodeIlbmInMemory(benchmark::State& state) {
     picture::IlbmPicture picture;
-    for (auto _ : state) benchmark::DoNotOptimize(picture::decode_ilbm(photo_file(), picture));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::decode_ilbm(photo_file(), picture));
     state.counters["file_bytes"] = static_cast<double>(photo_file().size());
 }
 BENCHMARK(BM_DecodeIlbmInMemory);
@@ -188,12 +199,23 @@ void BM_LoadIffPicture(benchmark::State& state) {
     const int code = static_cast<int>(state.range(0));
     pc::AdapterKind kind = pc::AdapterKind::vga;
     switch (code) {
-    case 1: kind = pc::AdapterKind::cga; break;
-    case 2: kind = pc::AdapterKind::mcga; break;
-    case 3: kind = pc::AdapterKind::ega; break;
-    case 7: kind = pc::AdapterKind::hercules; break;
-    case 8: kind = pc::AdapterKind::att; break;
-    default: break;
+    case 1:
+        kind = pc::AdapterKind::cga;
+        break;
+    case 2:
+        kind = pc::AdapterKind::mcga;
+        break;
+    case 3:
+        kind = pc::AdapterKind::ega;
+        break;
+    case 7:
+        kind = pc::AdapterKind::hercules;
+        break;
+    case 8:
+        kind = pc::AdapterKind::att;
+        break;
+    default:
+        break;
     }
     BenchMachine machine(kind);
     machine.write("PHOTO.LBM", photo_file());
@@ -207,7 +229,14 @@ void BM_LoadIffPicture(benchmark::State& state) {
         state.SkipWithError(("not shown, DOS error " + std::to_string(error)).c_str());
     }
 }
-BENCHMARK(BM_LoadIffPicture)->ArgName("adapter")->Arg(9)->Arg(3)->Arg(1)->Arg(2)->Arg(8)->Arg(7)
+BENCHMARK(BM_LoadIffPicture)
+    ->ArgName("adapter")
+    ->Arg(9)
+    ->Arg(3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Arg(7)
     ->Unit(benchmark::kMicrosecond);
 
 // netpbm's decoder on the same file, as a whole process.
@@ -219,7 +248,8 @@ void BM_IlbmtoppmProcess(benchmark::State& state) {
     BenchMachine machine(pc::AdapterKind::vga);
     const std::string path = machine.write("PHOTO.LBM", photo_file());
     const std::string command = "ilbmtoppm " + path + " >/dev/null 2>&1";
-    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 BENCHMARK(BM_IlbmtoppmProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 

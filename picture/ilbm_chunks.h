@@ -16,7 +16,7 @@
 namespace picture::ilbm {
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // Up to `count` bytes from `position`; fewer only where the data ends (or
     // after a failure the source keeps to itself).
@@ -24,17 +24,17 @@ public:
 };
 
 class MemorySource : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::size_t read(std::uint64_t position, std::uint8_t* buffer, std::size_t count) override;
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
 };
 
 // What the walk has seen so far.
 struct WalkState {
-    BitmapHeader header;       // all zero until a BMHD is read
+    BitmapHeader header; // all zero until a BMHD is read
     bool header_seen = false;
     std::vector<std::uint8_t> colour_map; // the latest CMAP: 3 bytes a colour
 };
@@ -54,7 +54,7 @@ WalkEnd walk_chunks(ByteSource& source, WalkState& state, const BodyHandler& on_
 // Reads a BODY row by row, ByteRun1 or stored, through a 128-byte buffer.
 // Bytes beyond the chunk or the file read as zero.
 class BodyReader {
-public:
+  public:
     BodyReader(ByteSource& source, const BodyChunk& body, const BitmapHeader& header);
 
     // Bytes of one row: every plane's row, and the mask plane's when stored.
@@ -66,7 +66,7 @@ public:
     // the data are left as the zeros already there.
     void read_row(std::uint8_t* row);
 
-private:
+  private:
     bool refill();
     bool exhausted() const { return at_ == filled_ && position_ >= end_; }
     std::uint8_t next_byte();

@@ -18,7 +18,9 @@ std::uint32_t be32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
-bool is_id(const std::uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+bool is_id(const std::uint8_t* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
 
 BitmapHeader parse_header(const std::uint8_t* b) {
     BitmapHeader h;
@@ -39,7 +41,8 @@ BitmapHeader parse_header(const std::uint8_t* b) {
 }
 
 std::uint8_t map_entry(std::span<const std::uint8_t> colour_map, std::size_t index) {
-    if (index >= colour_map.size() / 3) return 0;
+    if (index >= colour_map.size() / 3)
+        return 0;
     const std::uint8_t* rgb = colour_map.data() + 3 * index;
     return palette_value(rgb[0], rgb[1], rgb[2]);
 }
@@ -54,15 +57,19 @@ int choose_display_mode(int detected_adapter, std::uint16_t height) {
         return 3;
     case 2: // MCGA
     case 8: // AT&T 400-line
-        if (height <= 200) return 3;
-        if (height >= 350 && height <= 480) return 5;
+        if (height <= 200)
+            return 3;
+        if (height >= 350 && height <= 480)
+            return 5;
         return no_display_mode;
     case 3: // EGA
     case 4: // EGA with 64 KB
         return height <= 200 ? 0 : 1;
     case 9: // VGA
-        if (height <= 200) return 0;
-        if (height <= 350) return 1;
+        if (height <= 200)
+            return 0;
+        if (height <= 350)
+            return 1;
         return 2;
     case 7: // Hercules
         return 0;
@@ -78,21 +85,30 @@ int usable_planes(int max_colour, int picture_planes) {
 
 std::uint8_t palette_value(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     std::uint8_t v = 0;
-    if (red & 0x80) v |= 0x04;
-    if (red & 0x40) v |= 0x20;
-    if (green & 0x80) v |= 0x02;
-    if (green & 0x40) v |= 0x10;
-    if (blue & 0x80) v |= 0x01;
-    if (blue & 0x40) v |= 0x08;
+    if (red & 0x80)
+        v |= 0x04;
+    if (red & 0x40)
+        v |= 0x20;
+    if (green & 0x80)
+        v |= 0x02;
+    if (green & 0x40)
+        v |= 0x10;
+    if (blue & 0x80)
+        v |= 0x01;
+    if (blue & 0x40)
+        v |= 0x08;
     return v;
 }
 
 PaletteRegisters spread_palette(std::span<const std::uint8_t> colour_map, int max_colour) {
     PaletteRegisters registers{};
     const std::size_t colours = colour_map.size() / 3;
-    std::size_t k = colours == 0 ? 0 : static_cast<std::size_t>(std::max(0, max_colour + 1)) / colours;
-    if (k == 0) k = 1;
-    for (std::size_t r = 0; r < 16; ++r) registers[r] = map_entry(colour_map, r / k);
+    std::size_t k =
+        colours == 0 ? 0 : static_cast<std::size_t>(std::max(0, max_colour + 1)) / colours;
+    if (k == 0)
+        k = 1;
+    for (std::size_t r = 0; r < 16; ++r)
+        registers[r] = map_entry(colour_map, r / k);
     return registers;
 }
 
@@ -112,7 +128,8 @@ PaletteRegisters planar_palette(std::span<const std::uint8_t> colour_map, int us
 namespace ilbm {
 
 std::size_t MemorySource::read(std::uint64_t position, std::uint8_t* buffer, std::size_t count) {
-    if (position >= bytes_.size()) return 0;
+    if (position >= bytes_.size())
+        return 0;
     const std::size_t n = std::min<std::uint64_t>(count, bytes_.size() - position);
     std::memcpy(buffer, bytes_.data() + position, n);
     return n;
@@ -120,16 +137,19 @@ std::size_t MemorySource::read(std::uint64_t position, std::uint8_t* buffer, std
 
 WalkEnd walk_chunks(ByteSource& source, WalkState& state, const BodyHandler& on_body) {
     std::uint8_t head[8];
-    if (source.read(0, head, 8) < 8 || !is_id(head, "FORM")) return WalkEnd::not_form;
+    if (source.read(0, head, 8) < 8 || !is_id(head, "FORM"))
+        return WalkEnd::not_form;
     // The remaining length is compared signed, as the FORM length always was;
     // 64 bits keep the subtractions of huge chunk lengths from wrapping.
     std::int64_t remaining = static_cast<std::int32_t>(be32(head + 4));
     std::uint8_t type[4];
-    if (source.read(8, type, 4) < 4 || !is_id(type, "ILBM")) return WalkEnd::not_ilbm;
+    if (source.read(8, type, 4) < 4 || !is_id(type, "ILBM"))
+        return WalkEnd::not_ilbm;
     remaining -= 4;
     std::uint64_t position = 12;
     while (remaining > 0) {
-        if (source.read(position, head, 8) < 8) break; // the file ends
+        if (source.read(position, head, 8) < 8)
+            break; // the file ends
         const std::uint64_t length = be32(head + 4);
         const std::uint64_t padded = length + (length & 1);
         remaining -= static_cast<std::int64_t>(8 + padded);
@@ -147,7 +167,8 @@ WalkEnd walk_chunks(ByteSource& source, WalkState& state, const BodyHandler& on_
             map.resize(got / 3 * 3);
             state.colour_map = std::move(map);
         } else if (is_id(head, "BODY")) {
-            if (!on_body(state, BodyChunk{data, length})) break;
+            if (!on_body(state, BodyChunk{data, length}))
+                break;
         }
         position = data + padded;
     }
@@ -164,9 +185,10 @@ BodyReader::BodyReader(ByteSource& source, const BodyChunk& body, const BitmapHe
 bool BodyReader::refill() {
     at_ = 0;
     filled_ = 0;
-    if (position_ >= end_) return false;
-    const std::size_t ask = static_cast<std::size_t>(
-        std::min<std::uint64_t>(buffer_.size(), end_ - position_));
+    if (position_ >= end_)
+        return false;
+    const std::size_t ask =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), end_ - position_));
     const std::size_t got = source_.read(position_, buffer_.data(), ask);
     if (got == 0) {
         end_ = position_; // the file ends inside the chunk
@@ -178,14 +200,16 @@ bool BodyReader::refill() {
 }
 
 std::uint8_t BodyReader::next_byte() {
-    if (at_ == filled_ && !refill()) return 0;
+    if (at_ == filled_ && !refill())
+        return 0;
     return buffer_[at_++];
 }
 
 void BodyReader::take_bytes(std::uint8_t* to, std::size_t count) {
     while (count > 0) {
         if (at_ == filled_ && !refill()) {
-            if (to != nullptr) std::memset(to, 0, count);
+            if (to != nullptr)
+                std::memset(to, 0, count);
             return;
         }
         const std::size_t n = std::min(count, filled_ - at_);
@@ -199,9 +223,11 @@ void BodyReader::take_bytes(std::uint8_t* to, std::size_t count) {
 }
 
 void BodyReader::read_row(std::uint8_t* row) {
-    if (row_size_ == 0) return;
+    if (row_size_ == 0)
+        return;
     if (exhausted()) {
-        if (!row_is_zero_) std::memset(row, 0, row_size_);
+        if (!row_is_zero_)
+            std::memset(row, 0, row_size_);
         row_is_zero_ = true;
         return;
     }
@@ -237,14 +263,16 @@ void BodyReader::read_row(std::uint8_t* row) {
 
 void clear_padding(std::uint8_t* plane_row, std::size_t plane_bytes, std::uint16_t width) {
     const std::size_t whole = width / 8u;
-    if (whole >= plane_bytes) return;
+    if (whole >= plane_bytes)
+        return;
     const unsigned spare = width % 8u;
     std::size_t from = whole;
     if (spare != 0) {
         plane_row[whole] &= static_cast<std::uint8_t>(0xFF00u >> spare);
         ++from;
     }
-    if (from < plane_bytes) std::memset(plane_row + from, 0, plane_bytes - from);
+    if (from < plane_bytes)
+        std::memset(plane_row + from, 0, plane_bytes - from);
 }
 
 } // namespace ilbm
@@ -267,7 +295,8 @@ void decode_rows(ilbm::ByteSource& source, const ilbm::BodyChunk& body, const Bi
             const std::uint8_t* plane = row.data() + static_cast<std::size_t>(p) * plane_bytes;
             const auto bit = static_cast<std::uint8_t>(1u << p);
             for (std::size_t x = 0; x < h.width; ++x) {
-                if (plane[x >> 3] & (0x80u >> (x & 7))) out[x] |= bit;
+                if (plane[x >> 3] & (0x80u >> (x & 7)))
+                    out[x] |= bit;
             }
         }
     }
@@ -300,8 +329,10 @@ IlbmStatus decode_ilbm(std::span<const std::uint8_t> file, IlbmPicture& picture)
             status = IlbmStatus::ok;
             return false;
         });
-    if (end == ilbm::WalkEnd::not_form) return IlbmStatus::not_form;
-    if (end == ilbm::WalkEnd::not_ilbm) return IlbmStatus::not_ilbm;
+    if (end == ilbm::WalkEnd::not_form)
+        return IlbmStatus::not_form;
+    if (end == ilbm::WalkEnd::not_ilbm)
+        return IlbmStatus::not_ilbm;
     return status;
 }
 

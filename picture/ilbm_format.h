@@ -99,7 +99,7 @@ constexpr std::size_t decode_pixel_limit = 4096 * 4096;
 struct IlbmPicture {
     BitmapHeader header;
     std::vector<std::uint8_t> colour_map; // red, green, blue per colour, as in force at the BODY
-    std::vector<std::uint8_t> pixels;     // width x height colour numbers (planes 0-7), rows top down
+    std::vector<std::uint8_t> pixels; // width x height colour numbers (planes 0-7), rows top down
 };
 
 // Decodes the first BODY the player would draw.  Pixels the file lacks are

@@ -21,7 +21,7 @@ namespace {
 // failing request keeps its error number and makes every later read come
 // back empty, so the walk ends.
 class DosFileSource : public ilbm::ByteSource {
-public:
+  public:
     explicit DosFileSource(std::uint16_t handle) : handle_(handle), window_(window_size) {}
 
     std::size_t read(std::uint64_t position, std::uint8_t* buffer, std::size_t count) override {
@@ -29,7 +29,8 @@ public:
         while (got < count) {
             const std::uint64_t at = position + got;
             if (at < window_start_ || at >= window_start_ + window_filled_) {
-                if (!fill_window(at)) break;
+                if (!fill_window(at))
+                    break;
             }
             const std::size_t offset = static_cast<std::size_t>(at - window_start_);
             const std::size_t n = std::min(count - got, window_filled_ - offset);
@@ -41,7 +42,7 @@ public:
 
     std::uint16_t error() const { return error_; }
 
-private:
+  private:
     static constexpr std::size_t window_size = 0x8000;
 
     // False when nothing is there: the end of the file, a position DOS
@@ -49,7 +50,8 @@ private:
     bool fill_window(std::uint64_t position) {
         window_start_ = position;
         window_filled_ = 0;
-        if (error_ != 0 || position > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        if (error_ != 0 ||
+            position > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
             return false;
         }
         if (position != file_position_) {
@@ -81,13 +83,18 @@ enum class Layout { cga4, mcga2, att2, planar, hercules };
 
 Layout layout_for(int adapter, int mode) {
     switch (adapter) {
-    case 2: return mode == 5 ? Layout::mcga2 : Layout::cga4;
-    case 8: return mode == 5 ? Layout::att2 : Layout::cga4;
+    case 2:
+        return mode == 5 ? Layout::mcga2 : Layout::cga4;
+    case 8:
+        return mode == 5 ? Layout::att2 : Layout::cga4;
     case 3:
     case 4:
-    case 9: return Layout::planar;
-    case 7: return Layout::hercules;
-    default: return Layout::cga4;
+    case 9:
+        return Layout::planar;
+    case 7:
+        return Layout::hercules;
+    default:
+        return Layout::cga4;
     }
 }
 
@@ -96,7 +103,8 @@ constexpr std::array<std::uint16_t, 256> make_spread_table() {
     std::array<std::uint16_t, 256> t{};
     for (unsigned b = 0; b < 256; ++b) {
         unsigned w = 0;
-        for (unsigned i = 0; i < 8; ++i) w |= ((b >> i) & 1u) << (2 * i);
+        for (unsigned i = 0; i < 8; ++i)
+            w |= ((b >> i) & 1u) << (2 * i);
         t[b] = static_cast<std::uint16_t>(w);
     }
     return t;
@@ -108,7 +116,9 @@ std::uint16_t interleave(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(spread[high] << 1 | spread[low]);
 }
 
-std::uint16_t doubled(std::uint8_t b) { return static_cast<std::uint16_t>(spread[b] * 3); }
+std::uint16_t doubled(std::uint8_t b) {
+    return static_cast<std::uint16_t>(spread[b] * 3);
+}
 
 void put_word(std::uint8_t* at, std::uint16_t word) {
     at[0] = static_cast<std::uint8_t>(word >> 8);
@@ -127,7 +137,8 @@ struct RowPlanes {
         return index < planes ? row + static_cast<std::size_t>(index) * plane_bytes : zero.data();
     }
     std::uint8_t byte(int index, long j) const {
-        if (j < 0 || static_cast<std::size_t>(j) >= plane_bytes) return 0;
+        if (j < 0 || static_cast<std::size_t>(j) >= plane_bytes)
+            return 0;
         return plane(index)[j];
     }
 };
@@ -139,7 +150,8 @@ void compose_planar_row(const RowPlanes& p, int index, std::uint8_t out[80]) {
     std::memset(out, 0, 80);
     const std::uint8_t* plane = p.plane(index);
     if (p.width == 320) {
-        for (int k = 0; k < 40; ++k) put_word(out + 2 * k, doubled(plane[k]));
+        for (int k = 0; k < 40; ++k)
+            put_word(out + 2 * k, doubled(plane[k]));
     } else {
         std::memcpy(out, plane, std::min<std::size_t>(p.plane_bytes, 80));
     }
@@ -149,7 +161,7 @@ void compose_planar_row(const RowPlanes& p, int index, std::uint8_t out[80]) {
 // a mode clears its memory, so bytes of colour 0 need no writing on the
 // planes, where every byte costs a request through the map mask.
 class Drawer {
-public:
+  public:
     Drawer(Layout layout, int max_colour, const BitmapHeader& header, std::size_t plane_bytes)
         : layout_(layout), header_(header) {
         rows_.plane_bytes = plane_bytes;
@@ -178,19 +190,31 @@ public:
     }
 
     void draw(int r) {
-        if (rows_.plane_bytes == 0) return; // a picture 0 pixels wide
+        if (rows_.plane_bytes == 0)
+            return; // a picture 0 pixels wide
         switch (layout_) {
-        case Layout::cga4: draw_cga4(r); break;
-        case Layout::mcga2: draw_mcga2(r); break;
-        case Layout::att2: draw_att2(r); break;
-        case Layout::planar: draw_planar(r); break;
-        case Layout::hercules: draw_hercules(r); break;
+        case Layout::cga4:
+            draw_cga4(r);
+            break;
+        case Layout::mcga2:
+            draw_mcga2(r);
+            break;
+        case Layout::att2:
+            draw_att2(r);
+            break;
+        case Layout::planar:
+            draw_planar(r);
+            break;
+        case Layout::hercules:
+            draw_hercules(r);
+            break;
         }
     }
 
-private:
+  private:
     void write(std::size_t offset, const std::uint8_t* bytes, std::size_t count) {
-        if (memory_ == nullptr || offset >= memory_size_) return;
+        if (memory_ == nullptr || offset >= memory_size_)
+            return;
         std::memcpy(memory_ + offset, bytes, std::min(count, memory_size_ - offset));
     }
 
@@ -210,14 +234,16 @@ private:
         compose_planar_row(rows_, 0, out);
         const auto base = static_cast<std::uint16_t>(80 * r);
         for (int i = 0; i < 80; ++i) {
-            if (out[i] != 0) pc::poke(0xA000, static_cast<std::uint16_t>(base + i), out[i]);
+            if (out[i] != 0)
+                pc::poke(0xA000, static_cast<std::uint16_t>(base + i), out[i]);
         }
     }
 
     void draw_att2(int r) {
         std::uint8_t out[80];
         compose_planar_row(rows_, 0, out);
-        write(static_cast<std::size_t>(r & 3) * 8192 + static_cast<std::size_t>(r >> 2) * 80, out, 80);
+        write(static_cast<std::size_t>(r & 3) * 8192 + static_cast<std::size_t>(r >> 2) * 80, out,
+              80);
     }
 
     void draw_planar(int r) {
@@ -225,13 +251,16 @@ private:
         std::uint8_t out[80];
         for (int i = 0; i < usable_; ++i) {
             std::uint8_t mask = static_cast<std::uint8_t>(1u << i);
-            if (usable_ == 1) mask = 0x0F;
-            else if (i == usable_ - 1) mask = 0x08;
+            if (usable_ == 1)
+                mask = 0x0F;
+            else if (i == usable_ - 1)
+                mask = 0x08;
             compose_planar_row(rows_, i, out);
             pc::outp(0x3C4, 2);
             pc::outp(0x3C5, mask);
             for (int x = 0; x < 80; ++x) {
-                if (out[x] != 0) pc::poke(0xA000, static_cast<std::uint16_t>(base + x), out[x]);
+                if (out[x] != 0)
+                    pc::poke(0xA000, static_cast<std::uint16_t>(base + x), out[x]);
             }
         }
         pc::outp(0x3C4, 2);
@@ -256,10 +285,13 @@ private:
         // One screen pixel a picture pixel, centred; wider pictures lose
         // columns at both sides.
         const long margin = (720L - header_.width) / 16;
-        for (int c = 0; c < hercules_line_bytes; ++c) out[c] = rows_.byte(0, c - margin);
+        for (int c = 0; c < hercules_line_bytes; ++c)
+            out[c] = rows_.byte(0, c - margin);
         const long from = std::max(0L, margin);
-        const long to = std::min<long>(hercules_line_bytes, margin + static_cast<long>(rows_.plane_bytes));
-        if (to > from) write(line + from, out + from, static_cast<std::size_t>(to - from));
+        const long to =
+            std::min<long>(hercules_line_bytes, margin + static_cast<long>(rows_.plane_bytes));
+        if (to > from)
+            write(line + from, out + from, static_cast<std::size_t>(to - from));
     }
 
     Layout layout_;
@@ -299,7 +331,8 @@ struct Reader {
     }
 
     void set_palette(const std::vector<std::uint8_t>& colour_map, Layout layout, int usable) {
-        if (colour_map.empty()) return; // keep the palette the mode opened with
+        if (colour_map.empty())
+            return; // keep the palette the mode opened with
         // The 16-colour planes show a pixel's four bits as its colour number,
         // so the registers follow where the planes were put; every other
         // mode numbers its colours straight from the picture's low planes.
@@ -310,11 +343,14 @@ struct Reader {
     }
 
     bool body(const ilbm::WalkState& state, const ilbm::BodyChunk& chunk) {
-        if (source.error() != 0) return false;
+        if (source.error() != 0)
+            return false;
         const BitmapHeader& h = state.header;
-        if (!state.header_seen || h.planes == 0) return true; // nothing to draw with
+        if (!state.header_seen || h.planes == 0)
+            return true; // nothing to draw with
         const int mode = choose_display_mode(detected_adapter, h.height);
-        if (mode == no_display_mode || !switch_display(mode)) return true;
+        if (mode == no_display_mode || !switch_display(mode))
+            return true;
 
         const Layout layout = layout_for(detected_adapter, mode);
         const int screen_rows = bgi::getmaxy() + 1;
@@ -356,7 +392,8 @@ std::uint16_t load_iff_picture(std::string_view name, int detected_adapter,
     display_mode = -1;
     std::uint16_t handle = 0;
     std::uint16_t error = 0;
-    if (!pc::dos::open_file(name, pc::dos::OpenMode::read, handle, error)) return error;
+    if (!pc::dos::open_file(name, pc::dos::OpenMode::read, handle, error))
+        return error;
 
     DosFileSource source(handle);
     Reader reader{detected_adapter, display_driver, display_mode, max_colour,
@@ -368,7 +405,8 @@ std::uint16_t load_iff_picture(std::string_view name, int detected_adapter,
 
     std::uint16_t close_error = 0;
     const bool closed = pc::dos::close_file(handle, close_error);
-    if (source.error() != 0) return source.error();
+    if (source.error() != 0)
+        return source.error();
     return closed ? 0 : close_error;
 }
 

@@ -38,7 +38,7 @@ namespace {
 // bytes.  A line goes straight into the target; a line that does not fit in
 // a short target is built in a scratch line and copied as far as it fits.
 class LineWriter {
-public:
+  public:
     explicit LineWriter(std::span<std::uint8_t> target) : target_(target) { start_line(); }
     ~LineWriter() { finish_line(); }
     LineWriter(const LineWriter&) = delete;
@@ -48,7 +48,8 @@ public:
 
     void put(std::uint8_t value) {
         *at_++ = value;
-        if (at_ == line_end_) next_line();
+        if (at_ == line_end_)
+            next_line();
     }
 
     void fill(std::uint8_t value, std::size_t count) {
@@ -70,7 +71,7 @@ public:
                static_cast<std::size_t>(line_bytes - (line_end_ - at_));
     }
 
-private:
+  private:
     void next_line() {
         finish_line();
         ++line_;
@@ -80,14 +81,16 @@ private:
     void start_line() {
         line_at_ = line_offset(line_);
         std::uint8_t* start = scratch_;
-        if (!done() && line_at_ + line_bytes <= target_.size()) start = target_.data() + line_at_;
+        if (!done() && line_at_ + line_bytes <= target_.size())
+            start = target_.data() + line_at_;
         at_ = start;
         line_end_ = start + line_bytes;
     }
 
     void finish_line() {
         const std::uint8_t* start = line_end_ - line_bytes;
-        if (start != scratch_ || done() || line_at_ >= target_.size()) return;
+        if (start != scratch_ || done() || line_at_ >= target_.size())
+            return;
         const auto n = std::min(static_cast<std::size_t>(at_ - start), target_.size() - line_at_);
         std::memcpy(target_.data() + line_at_, scratch_, n);
     }
@@ -112,14 +115,17 @@ std::size_t unpack_screen(std::span<const std::uint8_t> source, std::span<std::u
         while (!out.done() && at < end) {
             const std::uint8_t b = source[at];
             if (b == short_marker) {
-                if (end - at < 3) break; // the stream ends inside the item
+                if (end - at < 3)
+                    break; // the stream ends inside the item
                 out.fill(source[at + 2], static_cast<std::size_t>(source[at + 1]) + 4);
                 at += 3;
             } else if (b == long_marker) {
-                if (end - at < 4) break;
+                if (end - at < 4)
+                    break;
                 std::size_t n = static_cast<std::size_t>(source[at + 1]) |
                                 static_cast<std::size_t>(source[at + 2]) << 8;
-                if (n == 0) n = 65536;
+                if (n == 0)
+                    n = 65536;
                 out.fill(source[at + 3], n);
                 at += 4;
             } else {
@@ -147,14 +153,16 @@ void set_palette_registers(const ScreenPalette& values) {
 
 void convert_for_hercules(std::span<const std::uint8_t> image, std::span<std::uint8_t> page) {
     const std::size_t page_bytes = std::min(page.size(), hercules_page_size);
-    if (page_bytes == 0) return;
+    if (page_bytes == 0)
+        return;
     std::memset(page.data(), 0, page_bytes);
     auto copy_line = [&](int image_line, int display_line) {
         const std::size_t from = line_offset(image_line);
         const std::size_t to = hercules_line_offset(display_line) + 5;
-        if (from >= image.size() || to >= page_bytes) return;
-        const std::size_t n = std::min({static_cast<std::size_t>(line_bytes),
-                                        image.size() - from, page_bytes - to});
+        if (from >= image.size() || to >= page_bytes)
+            return;
+        const std::size_t n =
+            std::min({static_cast<std::size_t>(line_bytes), image.size() - from, page_bytes - to});
         std::memcpy(page.data() + to, image.data() + from, n);
     };
     int d = 0;
@@ -173,8 +181,8 @@ void convert_for_hercules(std::span<const std::uint8_t> image, std::span<std::ui
 void decode_screen_picture(std::span<const std::uint8_t> file, bool packed, HeaderRule rule,
                            std::size_t data_limit, ScreenPicture& picture) {
     picture = ScreenPicture{};
-    picture.header = rule == HeaderRule::always ||
-                     (rule == HeaderRule::first_byte && has_image_header(file));
+    picture.header =
+        rule == HeaderRule::always || (rule == HeaderRule::first_byte && has_image_header(file));
     std::span<const std::uint8_t> data = file;
     if (picture.header) {
         data = data.subspan(std::min(data.size(), image_header_size));
@@ -184,7 +192,8 @@ void decode_screen_picture(std::span<const std::uint8_t> file, bool packed, Head
     if (packed) {
         picture.stream_bytes = unpack_screen(data, picture.image);
     } else {
-        if (!data.empty()) std::memcpy(picture.image.data(), data.data(), data.size());
+        if (!data.empty())
+            std::memcpy(picture.image.data(), data.data(), data.size());
         picture.palette = palette_bytes(picture.image);
     }
 }

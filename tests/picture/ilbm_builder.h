@@ -26,13 +26,15 @@ inline Bytes chunk(const std::string& id, const Bytes& data, long declared = -1)
     put_be32(out, declared < 0 ? static_cast<std::uint32_t>(data.size())
                                : static_cast<std::uint32_t>(declared));
     out.insert(out.end(), data.begin(), data.end());
-    if (data.size() & 1) out.push_back(0);
+    if (data.size() & 1)
+        out.push_back(0);
     return out;
 }
 
 inline Bytes form(const std::vector<Bytes>& chunks, long declared = -1) {
     Bytes inner = {'I', 'L', 'B', 'M'};
-    for (const Bytes& c : chunks) inner.insert(inner.end(), c.begin(), c.end());
+    for (const Bytes& c : chunks)
+        inner.insert(inner.end(), c.begin(), c.end());
     Bytes out = {'F', 'O', 'R', 'M'};
     put_be32(out, declared < 0 ? static_cast<std::uint32_t>(inner.size())
                                : static_cast<std::uint32_t>(declared));
@@ -70,7 +72,9 @@ inline Bytes colour_map_entries(unsigned colours) {
     return out;
 }
 
-inline std::size_t row_bytes(unsigned w) { return (w + 15) / 16 * 2; }
+inline std::size_t row_bytes(unsigned w) {
+    return (w + 15) / 16 * 2;
+}
 
 // Interleaved rows: plane 0, 1, ... (and a mask plane of all ones).
 inline Bytes plane_rows(unsigned w, unsigned h, unsigned planes, const Bytes& pixels,
@@ -81,10 +85,12 @@ inline Bytes plane_rows(unsigned w, unsigned h, unsigned planes, const Bytes& pi
         for (unsigned p = 0; p < planes; ++p) {
             Bytes row(rb, 0);
             for (unsigned x = 0; x < w; ++x)
-                if (pixels[y * w + x] >> p & 1) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                if (pixels[y * w + x] >> p & 1)
+                    row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
             out.insert(out.end(), row.begin(), row.end());
         }
-        if (mask) out.insert(out.end(), rb, 0xFF);
+        if (mask)
+            out.insert(out.end(), rb, 0xFF);
     }
     return out;
 }
@@ -97,7 +103,8 @@ inline Bytes byte_run1(const Bytes& rows, std::size_t row_size) {
         std::size_t i = start;
         while (i < end) {
             std::size_t run = 1;
-            while (i + run < end && run < 128 && rows[i + run] == rows[i]) ++run;
+            while (i + run < end && run < 128 && rows[i + run] == rows[i])
+                ++run;
             if (run >= 3) {
                 out.push_back(static_cast<std::uint8_t>(257 - run));
                 out.push_back(rows[i]);
@@ -126,7 +133,8 @@ inline Bytes ilbm_file(unsigned w, unsigned h, unsigned planes, const Bytes& pix
     const Bytes rows = plane_rows(w, h, planes, pixels, mask);
     const Bytes body = compress ? byte_run1(rows, row_bytes(w)) : rows;
     std::vector<Bytes> chunks = {bmhd(w, h, planes, compress ? 1 : 0, mask ? 1 : 0)};
-    if (colours > 0) chunks.push_back(chunk("CMAP", colour_map_entries(colours)));
+    if (colours > 0)
+        chunks.push_back(chunk("CMAP", colour_map_entries(colours)));
     chunks.push_back(chunk("BODY", body));
     return form(chunks);
 }
@@ -137,7 +145,8 @@ inline Bytes test_pixels(unsigned w, unsigned h, unsigned planes) {
     const unsigned colours = planes >= 8 ? 256 : 1u << planes;
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x)
-            pixels[y * w + x] = static_cast<std::uint8_t>((x * 5 + y * 3 + (x / 7) * (y % 5)) % colours);
+            pixels[y * w + x] =
+                static_cast<std::uint8_t>((x * 5 + y * 3 + (x / 7) * (y % 5)) % colours);
     return pixels;
 }
 

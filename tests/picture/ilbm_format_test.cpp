@@ -17,7 +17,8 @@ namespace {
 Bytes plane0_row(const IlbmPicture& p, unsigned y) {
     Bytes out(row_bytes(p.header.width), 0);
     for (unsigned x = 0; x < p.header.width; ++x)
-        if (p.pixels[y * p.header.width + x] & 1) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        if (p.pixels[y * p.header.width + x] & 1)
+            out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     return out;
 }
 
@@ -30,8 +31,8 @@ TEST(DecodeIlbm, RoundTripsEveryLayout) {
                             Layout{16, 3, 1, true, true}, Layout{320, 4, 4, true, true},
                             Layout{9, 2, 8, false, false}}) {
         const Bytes pixels = test_pixels(l.w, l.h, l.planes);
-        const Bytes file = ilbm_file(l.w, l.h, l.planes, pixels, 1u << std::min(l.planes, 8u),
-                                     l.compress, l.mask);
+        const Bytes file =
+            ilbm_file(l.w, l.h, l.planes, pixels, 1u << std::min(l.planes, 8u), l.compress, l.mask);
         IlbmPicture p;
         ASSERT_EQ(decode_ilbm(file, p), IlbmStatus::ok) << l.w << "x" << l.planes;
         EXPECT_EQ(p.header.width, l.w);
@@ -55,15 +56,19 @@ TEST_P(ByteRun1Rows, DecodeAsTheRulesSay) {
     const Bytes file = form({bmhd(16, h, 1, 1), chunk("BODY", c.body)});
     IlbmPicture p;
     ASSERT_EQ(decode_ilbm(file, p), IlbmStatus::ok);
-    for (unsigned y = 0; y < h; ++y) EXPECT_EQ(plane0_row(p, y), c.rows[y]) << "row " << y;
+    for (unsigned y = 0; y < h; ++y)
+        EXPECT_EQ(plane0_row(p, y), c.rows[y]) << "row " << y;
 }
 
 const RunCase run_cases[] = {
     {"control 128 is skipped", {0x80, 0x01, 0xAA, 0xBB}, {{0xAA, 0xBB}}},
     {"255 repeats twice", {0xFF, 0xCC}, {{0xCC, 0xCC}}},
     {"0 copies one byte", {0x00, 0x11, 0x00, 0x22}, {{0x11, 0x22}}},
-    {"a repeat past the row end is dropped", {0xFD, 0x77, 0x01, 0x12, 0x34}, {{0x77, 0x77}, {0x12, 0x34}}},
-    {"a copy past the row end is read and dropped", {0x02, 1, 2, 3, 0x00, 9, 0x00, 8},
+    {"a repeat past the row end is dropped",
+     {0xFD, 0x77, 0x01, 0x12, 0x34},
+     {{0x77, 0x77}, {0x12, 0x34}}},
+    {"a copy past the row end is read and dropped",
+     {0x02, 1, 2, 3, 0x00, 9, 0x00, 8},
      {{1, 2}, {9, 8}}},
     {"missing bytes read as zero", {0x01, 0x44}, {{0x44, 0x00}, {0x00, 0x00}}},
     {"an empty body", {}, {{0, 0}, {0, 0}}},
@@ -76,8 +81,9 @@ TEST(DecodeIlbm, ChunkWalk) {
     const Bytes body = {0x5A, 0xA5};
     IlbmPicture p;
     // An odd chunk is followed by its pad byte; other chunks are skipped.
-    ASSERT_EQ(decode_ilbm(form({chunk("ANNO", {1, 2, 3}), bmhd(16, 1, 1, 0), chunk("BODY", body)}), p),
-              IlbmStatus::ok);
+    ASSERT_EQ(
+        decode_ilbm(form({chunk("ANNO", {1, 2, 3}), bmhd(16, 1, 1, 0), chunk("BODY", body)}), p),
+        IlbmStatus::ok);
     EXPECT_EQ(plane0_row(p, 0), body);
 
     // A later CMAP replaces an earlier; one after the BODY is not the picture's.
@@ -125,7 +131,7 @@ TEST(DecodeIlbm, RefusedFiles) {
         {form({bmhd(16, 1, 0, 0), body}), IlbmStatus::no_planes},
         {form({bmhd(65535, 65535, 1, 1), body}), IlbmStatus::too_large},
         {form({bmhd(16, 1, 1, 0), body}, 0x80000000), IlbmStatus::no_body}, // negative length
-        {form({bmhd(16, 1, 1, 0), body}, 4), IlbmStatus::no_body},          // ends before the chunks
+        {form({bmhd(16, 1, 1, 0), body}, 4), IlbmStatus::no_body}, // ends before the chunks
     };
     for (const Case& c : cases) {
         IlbmPicture p;
@@ -150,9 +156,11 @@ TEST(DecodeIlbm, HostileFilesStayInsideTheirBuffers) {
         form({bmhd(16, 4, 1, 1), chunk("BODY", {0x7F, 1}, 0xFFFFFFFE)}),
         form({bmhd(65535, 1, 255, 1, 1), chunk("BODY", {0x81, 0xFF, 0x7F, 3})}),
         form({bmhd(4096, 4096, 8, 1), chunk("CMAP", {}, 0xFFFFFFFF), chunk("BODY", {0x80})}),
-        form({bmhd(16, 1, 255, 1, 1), chunk("BODY", {0x81, 0xFF, 0x81, 0xFF, 0x81, 0xFF, 0x81, 0xFF})}),
+        form({bmhd(16, 1, 255, 1, 1),
+              chunk("BODY", {0x81, 0xFF, 0x81, 0xFF, 0x81, 0xFF, 0x81, 0xFF})}),
     };
-    for (const Bytes& f : hostile) decode_ilbm(f, p);
+    for (const Bytes& f : hostile)
+        decode_ilbm(f, p);
     ASSERT_EQ(decode_ilbm(hostile[3], p), IlbmStatus::ok);
     EXPECT_EQ(p.pixels[0], 0x01);
     EXPECT_EQ(p.pixels[1023], 0x01);
@@ -177,7 +185,8 @@ TEST(Palette, SpreadOverTheRegisters) {
     const PaletteRegisters one_plane = spread_palette(two, 15);
     for (int r = 0; r < 16; ++r) {
         const int entry = r < 8 ? 0 : 1;
-        EXPECT_EQ(one_plane[r], palette_value(two[3 * entry], two[3 * entry + 1], two[3 * entry + 2]));
+        EXPECT_EQ(one_plane[r],
+                  palette_value(two[3 * entry], two[3 * entry + 1], two[3 * entry + 2]));
     }
     EXPECT_EQ(one_plane[16], 0); // border
     // 32 colours: the first 16 entries; 3 colours in 16 registers: the rest 0.
@@ -216,10 +225,10 @@ TEST(DisplayMode, ByAdapterAndHeight) {
         int mode;
     };
     const Case cases[] = {
-        {1, 0, 3},     {1, 480, 3},   {2, 200, 3},   {2, 201, -1},  {2, 300, -1}, {2, 350, 5},
-        {2, 480, 5},   {2, 481, -1},  {8, 400, 5},   {8, 100, 3},   {3, 200, 0},  {3, 201, 1},
-        {4, 480, 1},   {4, 10, 0},    {9, 200, 0},   {9, 201, 1},   {9, 350, 1},  {9, 351, 2},
-        {9, 65535, 2}, {7, 65535, 0}, {5, 200, -1},  {6, 200, -1},  {10, 200, -1}, {0, 200, -1},
+        {1, 0, 3},     {1, 480, 3},   {2, 200, 3},  {2, 201, -1}, {2, 300, -1},  {2, 350, 5},
+        {2, 480, 5},   {2, 481, -1},  {8, 400, 5},  {8, 100, 3},  {3, 200, 0},   {3, 201, 1},
+        {4, 480, 1},   {4, 10, 0},    {9, 200, 0},  {9, 201, 1},  {9, 350, 1},   {9, 351, 2},
+        {9, 65535, 2}, {7, 65535, 0}, {5, 200, -1}, {6, 200, -1}, {10, 200, -1}, {0, 200, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(choose_display_mode(c.adapter, c.height), c.mode) << c.adapter << " " << c.height;

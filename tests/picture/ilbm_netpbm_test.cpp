@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ilbm_builder.h"
@@ -37,7 +37,8 @@ struct Ppm {
 };
 
 bool have_netpbm() {
-    return std::system("command -v ppmtoilbm >/dev/null 2>&1 && command -v ilbmtoppm >/dev/null 2>&1") == 0;
+    return std::system(
+               "command -v ppmtoilbm >/dev/null 2>&1 && command -v ilbmtoppm >/dev/null 2>&1") == 0;
 }
 
 Bytes read_bytes(const std::string& path) {
@@ -48,7 +49,8 @@ Bytes read_bytes(const std::string& path) {
 void write_ppm(const std::string& path, const Ppm& p) {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << p.w << " " << p.h << "\n255\n";
-    for (const Rgb& c : p.pixels) out.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
+    for (const Rgb& c : p.pixels)
+        out.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
 }
 
 Ppm read_ppm(const std::string& path) {
@@ -59,10 +61,12 @@ Ppm read_ppm(const std::string& path) {
         while (at < bytes.size()) {
             const char ch = static_cast<char>(bytes[at]);
             if (ch == '#') {
-                while (at < bytes.size() && bytes[at] != '\n') ++at;
+                while (at < bytes.size() && bytes[at] != '\n')
+                    ++at;
             } else if (std::isspace(static_cast<unsigned char>(ch))) {
                 ++at;
-                if (!t.empty()) return t;
+                if (!t.empty())
+                    return t;
             } else {
                 t += ch;
                 ++at;
@@ -71,11 +75,14 @@ Ppm read_ppm(const std::string& path) {
         return t;
     };
     Ppm p;
-    if (token() != "P6") return p;
+    if (token() != "P6")
+        return p;
     p.w = static_cast<unsigned>(std::stoul(token()));
     p.h = static_cast<unsigned>(std::stoul(token()));
-    if (token() != "255") return Ppm{};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(p.w) * p.h && at + 2 < bytes.size(); ++i, at += 3)
+    if (token() != "255")
+        return Ppm{};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(p.w) * p.h && at + 2 < bytes.size();
+         ++i, at += 3)
         p.pixels.push_back({bytes[at], bytes[at + 1], bytes[at + 2]});
     return p;
 }
@@ -86,7 +93,8 @@ Ppm source_picture(unsigned w, unsigned h, unsigned colours) {
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x) {
             const unsigned i = (x * 3 + y * 5 + x / 9) % colours;
-            p.pixels.push_back({static_cast<std::uint8_t>(i * 8 + 3), static_cast<std::uint8_t>(255 - i * 37),
+            p.pixels.push_back({static_cast<std::uint8_t>(i * 8 + 3),
+                                static_cast<std::uint8_t>(255 - i * 37),
                                 static_cast<std::uint8_t>(i * 101)});
         }
     return p;
@@ -104,16 +112,18 @@ void PrintTo(const NetpbmCase& c, std::ostream* os) {
 class NetpbmCrossCheck : public testing::TestWithParam<NetpbmCase> {};
 
 TEST_P(NetpbmCrossCheck, SameColoursEveryPixel) {
-    if (!have_netpbm()) GTEST_SKIP() << "netpbm is not installed (scripts/install-deps.sh)";
+    if (!have_netpbm())
+        GTEST_SKIP() << "netpbm is not installed (scripts/install-deps.sh)";
     const NetpbmCase& c = GetParam();
     PictureMachine m(pc::AdapterKind::vga);
     const std::string dir = m.folder();
     write_ppm(dir + "/in.ppm", source_picture(c.w, c.h, 1u << c.planes));
     const std::string make = "ppmtoilbm -fixplanes " + std::to_string(c.planes) +
-                             (c.compress ? " -compress" : " -nocompress") + " " + dir + "/in.ppm > " +
-                             dir + "/PICTURE.LBM 2>/dev/null";
+                             (c.compress ? " -compress" : " -nocompress") + " " + dir +
+                             "/in.ppm > " + dir + "/PICTURE.LBM 2>/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    const std::string decode = "ilbmtoppm " + dir + "/PICTURE.LBM > " + dir + "/out.ppm 2>/dev/null";
+    const std::string decode =
+        "ilbmtoppm " + dir + "/PICTURE.LBM > " + dir + "/out.ppm 2>/dev/null";
     ASSERT_EQ(std::system(decode.c_str()), 0) << decode;
     const Ppm theirs = read_ppm(dir + "/out.ppm");
     ASSERT_EQ(theirs.w, c.w);
@@ -127,7 +137,8 @@ TEST_P(NetpbmCrossCheck, SameColoursEveryPixel) {
     EXPECT_EQ(ours.header.compression, c.compress ? 1 : 0);
     const Bytes& map = ours.colour_map;
     std::map<Rgb, int> index_of;
-    for (std::size_t i = 0; i + 2 < map.size(); i += 3) index_of[{map[i], map[i + 1], map[i + 2]}] = static_cast<int>(i / 3);
+    for (std::size_t i = 0; i + 2 < map.size(); i += 3)
+        index_of[{map[i], map[i + 1], map[i + 2]}] = static_cast<int>(i / 3);
     int wrong = 0;
     for (std::size_t i = 0; i < theirs.pixels.size(); ++i) {
         const std::size_t e = 3u * ours.pixels[i];
@@ -156,7 +167,8 @@ TEST_P(NetpbmCrossCheck, SameColoursEveryPixel) {
             ASSERT_TRUE(index_of.count(want));
             const int shown = index_of[want] & 15;
             const std::size_t e = 3u * static_cast<std::size_t>(shown);
-            const int reg = display.palette_register(display.get_pixel(static_cast<int>(x), static_cast<int>(y)));
+            const int reg = display.palette_register(
+                display.get_pixel(static_cast<int>(x), static_cast<int>(y)));
             wrong += reg != palette_value(map[e], map[e + 1], map[e + 2]);
         }
     }
@@ -164,15 +176,16 @@ TEST_P(NetpbmCrossCheck, SameColoursEveryPixel) {
     bgi::closegraph();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, NetpbmCrossCheck,
-                         testing::Values(NetpbmCase{320, 200, 4, true}, NetpbmCase{320, 200, 4, false},
-                                         NetpbmCase{101, 37, 1, true}, NetpbmCase{101, 37, 1, false},
-                                         NetpbmCase{150, 90, 2, true}, NetpbmCase{150, 90, 2, false},
-                                         NetpbmCase{640, 200, 5, true}, NetpbmCase{77, 300, 5, false}),
-                         [](const auto& info) {
-                             const NetpbmCase& c = info.param;
-                             return std::to_string(c.w) + "x" + std::to_string(c.h) + "_" +
-                                    std::to_string(c.planes) + (c.compress ? "_planes_packed" : "_planes_stored");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, NetpbmCrossCheck,
+    testing::Values(NetpbmCase{320, 200, 4, true}, NetpbmCase{320, 200, 4, false},
+                    NetpbmCase{101, 37, 1, true}, NetpbmCase{101, 37, 1, false},
+                    NetpbmCase{150, 90, 2, true}, NetpbmCase{150, 90, 2, false},
+                    NetpbmCase{640, 200, 5, true}, NetpbmCase{77, 300, 5, false}),
+    [](const auto& info) {
+        const NetpbmCase& c = info.param;
+        return std::to_string(c.w) + "x" + std::to_string(c.h) + "_" + std::to_string(c.planes) +
+               (c.compress ? "_planes_packed" : "_planes_stored");
+    });
 
 } // namespace

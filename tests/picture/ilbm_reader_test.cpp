@@ -68,7 +68,8 @@ struct Expectation {
     int width, height, max_colour;
 
     int picture_colour(long px, long s) const {
-        if (px < 0 || s < 0 || px >= static_cast<long>(pic.w) || s >= static_cast<long>(pic.h)) return -1;
+        if (px < 0 || s < 0 || px >= static_cast<long>(pic.w) || s >= static_cast<long>(pic.h))
+            return -1;
         return pixels[static_cast<std::size_t>(s) * pic.w + static_cast<std::size_t>(px)];
     }
 
@@ -78,16 +79,19 @@ struct Expectation {
         const long h = pic.h;
         if (h >= height) {
             const long top = (height - h) / 2;
-            for (long y = 0; y < height; ++y) rows[y] = y - top;
+            for (long y = 0; y < height; ++y)
+                rows[y] = y - top;
         } else if (code == 7) {
             long r = 0;
             for (long s = 0; s < h && r < height; ++s) {
                 rows[r] = s;
-                if ((h / 4) * r - 87 * s < 0 && r + 1 < height) rows[++r] = s;
+                if ((h / 4) * r - 87 * s < 0 && r + 1 < height)
+                    rows[++r] = s;
                 ++r;
             }
         } else {
-            for (long y = 0; y < h; ++y) rows[y] = y;
+            for (long y = 0; y < h; ++y)
+                rows[y] = y;
         }
         return rows;
     }
@@ -95,9 +99,11 @@ struct Expectation {
     // Where a picture colour's planes land on the EGA/VGA bit planes.
     int placed_bits(int c) const {
         const int u = usable_planes(max_colour, static_cast<int>(pic.planes));
-        if (u == 1) return c & 1 ? 15 : 0;
+        if (u == 1)
+            return c & 1 ? 15 : 0;
         int bits = 0;
-        for (int i = 0; i < u - 1; ++i) bits |= (c >> i & 1) << i;
+        for (int i = 0; i < u - 1; ++i)
+            bits |= (c >> i & 1) << i;
         return bits | (c >> (u - 1) & 1) << 3;
     }
 
@@ -106,19 +112,24 @@ struct Expectation {
         if (code == 3 || code == 4 || code == 9 || two_colour) {
             const long px = pic.w == 320 ? x / 2 : x;
             const int c = picture_colour(px, s);
-            if (c < 0) return 0;
-            if (two_colour) return c & 1;
+            if (c < 0)
+                return 0;
+            if (two_colour)
+                return c & 1;
             const int bits = placed_bits(c);
-            if (max_colour == 3) return ((bits & 3) != 0) | ((bits & 12) != 0) << 1;
+            if (max_colour == 3)
+                return ((bits & 3) != 0) | ((bits & 12) != 0) << 1;
             return bits;
         }
         if (code == 7) {
             if (pic.w <= 360) {
                 const long margin = (360 - static_cast<long>(pic.w)) / 8;
                 const long from = x - 8 * margin;
-                if (from < 0 || from / 2 >= 320) return 0;
+                if (from < 0 || from / 2 >= 320)
+                    return 0;
                 const int c = picture_colour(from / 2, s);
-                if (c < 0) return 0;
+                if (c < 0)
+                    return 0;
                 return from % 2 == 0 ? (c & 1) : (c >> 1 & 1);
             }
             const long margin = (720 - static_cast<long>(pic.w)) / 16;
@@ -128,7 +139,8 @@ struct Expectation {
         // The four-colour layout: plane 0 is the high bit.
         const long left = (320 - static_cast<long>(pic.w)) / 16;
         const int c = picture_colour(x - 8 * left, s);
-        if (c < 0) return 0;
+        if (c < 0)
+            return 0;
         return (c & 1) << 1 | (pic.planes > 1 ? (c >> 1 & 1) : 0);
     }
 };
@@ -141,7 +153,9 @@ struct DrawCase {
     int mode, width, height, max_colour;
 };
 
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DrawnPictures : public testing::TestWithParam<DrawCase> {};
 
@@ -176,7 +190,8 @@ TEST_P(DrawnPictures, EveryPixelAndTheMode) {
     if ((c.code == 3 || c.code == 4 || c.code == 9) && c.max_colour == 15) {
         const Bytes map = colour_map_entries(map_colours(c.pic));
         const int shown = 1 << usable_planes(15, static_cast<int>(c.pic.planes));
-        for (int colour = 0; colour < shown && colour < static_cast<int>(map_colours(c.pic)); ++colour) {
+        for (int colour = 0; colour < shown && colour < static_cast<int>(map_colours(c.pic));
+             ++colour) {
             EXPECT_EQ(d.palette_register(e.placed_bits(colour)),
                       palette_value(map[3 * colour], map[3 * colour + 1], map[3 * colour + 2]))
                 << "colour " << colour;
@@ -224,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Adapters, DrawnPictures, testing::ValuesIn(draw_cases),
 
 std::vector<std::uint8_t> registers(pc::Display& d) {
     std::vector<std::uint8_t> r;
-    for (int i = 0; i <= 16; ++i) r.push_back(d.palette_register(i));
+    for (int i = 0; i <= 16; ++i)
+        r.push_back(d.palette_register(i));
     return r;
 }
 
@@ -256,7 +272,12 @@ TEST(IlbmReader, PicturesNotShownLeaveTheModeOpen) {
         {"300 rows on MCGA", K::mcga, 2, ilbm_file(320, 300, 2, test_pixels(320, 300, 2), 4, true)},
         {"an adapter without a mode", K::ibm8514, 6, good},
         {"not a FORM", K::vga, 9, Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 4, 'I', 'L', 'B', 'M'}},
-        {"another form", K::vga, 9, [&] { Bytes f = good; f[8] = 'P'; return f; }()},
+        {"another form", K::vga, 9,
+         [&] {
+             Bytes f = good;
+             f[8] = 'P';
+             return f;
+         }()},
         {"no BODY", K::vga, 9, form({bmhd(320, 200, 2, 1)})},
         {"BODY before BMHD", K::vga, 9, form({chunk("BODY", {1, 2, 3}), bmhd(320, 200, 2, 1)})},
         {"0 planes", K::vga, 9, form({bmhd(320, 200, 0, 1), chunk("BODY", {1, 2, 3})})},
@@ -272,21 +293,22 @@ TEST(IlbmReader, PicturesNotShownLeaveTheModeOpen) {
 }
 
 TEST(IlbmReader, HerculesStretchesShortPictures) {
-    for (auto [rows, filled] : {std::pair{200u, 348}, std::pair{100u, 199}, std::pair{347u, 348},
-                                std::pair{3u, 5}}) {
+    for (auto [rows, filled] :
+         {std::pair{200u, 348}, std::pair{100u, 199}, std::pair{347u, 348}, std::pair{3u, 5}}) {
         PlayerScreen screen(K::hercules, 7);
         const Bytes lit(320u * rows, 3);
         ASSERT_EQ(screen.load(ilbm_file(320, rows, 2, lit, 4, true)), 0);
         int shown = 0;
-        for (int y = 0; y < 348; ++y) shown += screen.machine.display().get_pixel(40, y);
+        for (int y = 0; y < 348; ++y)
+            shown += screen.machine.display().get_pixel(40, y);
         EXPECT_EQ(shown, filled) << rows << " rows";
     }
 }
 
 TEST(IlbmReader, OnlyTheFirstDrawnBodyCounts) {
     PlayerScreen screen(K::vga, 9);
-    const Bytes file = form({chunk("BODY", {0x0F, 0x0F}), bmhd(16, 1, 1, 0), chunk("BODY", {0xF0, 0x0F}),
-                             chunk("BODY", {0x00, 0x00})});
+    const Bytes file = form({chunk("BODY", {0x0F, 0x0F}), bmhd(16, 1, 1, 0),
+                             chunk("BODY", {0xF0, 0x0F}), chunk("BODY", {0x00, 0x00})});
     ASSERT_EQ(screen.load(file), 0);
     EXPECT_EQ(screen.mode, 0);
     EXPECT_EQ(screen.machine.trace_of("mode").size(), 1u);
@@ -310,15 +332,18 @@ TEST(IlbmReader, HostileFilesNeverLeaveTheirBuffers) {
         form({bmhd(65535, 3, 255, 0, 1), chunk("BODY", {1, 2, 3}, 0xFFFFFFFF)}),
         form({bmhd(0, 0, 4, 1), chunk("BODY", {0x7F})}),
         form({bmhd(0, 200, 4, 1), chunk("BODY", {0x7F})}),
-        form({bmhd(17, 65535, 1, 1), chunk("CMAP", {}, 0xFFFFFFF0), chunk("BODY", {0x80})}, 0x7FFFFFFF),
+        form({bmhd(17, 65535, 1, 1), chunk("CMAP", {}, 0xFFFFFFF0), chunk("BODY", {0x80})},
+             0x7FFFFFFF),
         form({chunk("ANNO", {}, 0xFFFFFFFF), bmhd(320, 200, 4, 1), chunk("BODY", {})}, 0x7FFFFFFF),
     };
     for (auto [kind, code] : {std::pair{K::vga, 9}, std::pair{K::cga, 1}, std::pair{K::hercules, 7},
                               std::pair{K::mcga, 2}, std::pair{K::att, 8}}) {
         PlayerScreen screen(kind, code);
         for (std::size_t n = 0; n <= good.size(); n += 7)
-            EXPECT_EQ(screen.load(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n))), 0);
-        for (const Bytes& f : hostile) EXPECT_EQ(screen.load(f), 0);
+            EXPECT_EQ(
+                screen.load(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n))), 0);
+        for (const Bytes& f : hostile)
+            EXPECT_EQ(screen.load(f), 0);
     }
 }
 

@@ -19,12 +19,13 @@ namespace picture_test {
 // A test name from a table case's description.
 inline std::string case_name(const char* what) {
     std::string name;
-    for (const char* p = what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 }
 
 class PictureMachine {
-public:
+  public:
     explicit PictureMachine(pc::AdapterKind adapter) {
         char pattern[] = "/tmp/tess-picture-XXXXXX";
         folder_ = ::mkdtemp(pattern);
@@ -58,11 +59,12 @@ public:
     std::vector<std::string> trace_of(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const auto& e : host_.events)
-            if (e.rfind(prefix, 0) == 0) found.push_back(e);
+            if (e.rfind(prefix, 0) == 0)
+                found.push_back(e);
         return found;
     }
 
-private:
+  private:
     pc::FakeHost host_;
     std::string folder_;
     std::unique_ptr<pc::Machine> machine_;

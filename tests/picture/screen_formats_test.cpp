@@ -31,7 +31,7 @@ std::size_t display_offset(std::size_t n) {
 struct UnpackCase {
     const char* what;
     Bytes source;
-    std::size_t supplied;                               // what unpack_screen returns
+    std::size_t supplied;                                 // what unpack_screen returns
     std::vector<std::pair<std::size_t, std::uint8_t>> at; // image offset -> byte
 };
 
@@ -45,19 +45,30 @@ TEST_P(UnpackTable, WritesTheLineBytes) {
         EXPECT_EQ(image[offset], value) << "offset " << offset;
     }
     // The gap bytes are never part of the stream.
-    for (std::size_t gap : {8000u, 8005u, 8191u, 16192u, 16383u}) EXPECT_EQ(image[gap], untouched);
+    for (std::size_t gap : {8000u, 8005u, 8191u, 16192u, 16383u})
+        EXPECT_EQ(image[gap], untouched);
 }
 
 const UnpackCase unpack_cases[] = {
-    {"short run count 0 writes 4", stream(0xA0, 0xB0, {0xA0, 0, 0x11, 0x22}), 5,
+    {"short run count 0 writes 4",
+     stream(0xA0, 0xB0, {0xA0, 0, 0x11, 0x22}),
+     5,
      {{0, 0x11}, {3, 0x11}, {4, 0x22}, {5, 0}}},
     {"short run count 255 writes 259 over line ends",
-     stream(0xA0, 0xB0, {0xA0, 255, 0x33, 0x44}), 260,
-     {{0, 0x33}, {79, 0x33}, {8192, 0x33}, {display_offset(258), 0x33},
+     stream(0xA0, 0xB0, {0xA0, 255, 0x33, 0x44}),
+     260,
+     {{0, 0x33},
+      {79, 0x33},
+      {8192, 0x33},
+      {display_offset(258), 0x33},
       {display_offset(259), 0x44}}},
-    {"long run count 0 fills the whole picture", stream(0xA0, 0xB0, {0xB0, 0, 0, 0x55, 0x66}),
-     16000, {{0, 0x55}, {7999, 0x55}, {8192, 0x55}, {16191, 0x55}}},
-    {"long run little-endian count", stream(0xA0, 0xB0, {0xB0, 0x02, 0x01, 0x77, 0x78}), 259,
+    {"long run count 0 fills the whole picture",
+     stream(0xA0, 0xB0, {0xB0, 0, 0, 0x55, 0x66}),
+     16000,
+     {{0, 0x55}, {7999, 0x55}, {8192, 0x55}, {16191, 0x55}}},
+    {"long run little-endian count",
+     stream(0xA0, 0xB0, {0xB0, 0x02, 0x01, 0x77, 0x78}),
+     259,
      {{display_offset(257), 0x77}, {display_offset(258), 0x78}, {display_offset(259), 0}}},
     {"run across the end of line 10",
      [] {
@@ -65,17 +76,27 @@ const UnpackCase unpack_cases[] = {
          items.insert(items.end(), {0xB0, 56, 0, 0x02, 0xA0, 1, 0x09, 0x0A});
          return stream(0xA0, 0xB0, items);
      }(),
-     884, {{477, 0x02}, {478, 0x09}, {479, 0x09}, {8592, 0x09}, {8594, 0x09}, {8595, 0x0A}}},
-    {"S equal to L is a short run", stream(0xC0, 0xC0, {0xC0, 1, 0x12, 0x13}), 6,
+     884,
+     {{477, 0x02}, {478, 0x09}, {479, 0x09}, {8592, 0x09}, {8594, 0x09}, {8595, 0x0A}}},
+    {"S equal to L is a short run",
+     stream(0xC0, 0xC0, {0xC0, 1, 0x12, 0x13}),
+     6,
      {{4, 0x12}, {5, 0x13}, {6, 0}}},
-    {"a marker byte as data is a long run of 1", stream(0xA0, 0xB0, {0xB0, 1, 0, 0xA0, 0x01}), 2,
+    {"a marker byte as data is a long run of 1",
+     stream(0xA0, 0xB0, {0xB0, 1, 0, 0xA0, 0x01}),
+     2,
      {{0, 0xA0}, {1, 0x01}}},
     {"items after line 199 are ignored",
-     stream(0xA0, 0xB0, {0xB0, 0x7F, 0x3E, 0x21, 0xB0, 0x10, 0, 0x22}), 16000,
+     stream(0xA0, 0xB0, {0xB0, 0x7F, 0x3E, 0x21, 0xB0, 0x10, 0, 0x22}),
+     16000,
      {{16191, 0x22}, {display_offset(15999 - 16), 0x21}}},
-    {"a stream ending early leaves colour 0", stream(0xA0, 0xB0, {0x61, 0x62}), 2,
+    {"a stream ending early leaves colour 0",
+     stream(0xA0, 0xB0, {0x61, 0x62}),
+     2,
      {{0, 0x61}, {1, 0x62}, {2, 0}, {16191, 0}}},
-    {"a stream ending inside a long run", stream(0xA0, 0xB0, {0x61, 0xB0, 0x05}), 1,
+    {"a stream ending inside a long run",
+     stream(0xA0, 0xB0, {0x61, 0xB0, 0x05}),
+     1,
      {{0, 0x61}, {1, 0}}},
     {"no markers at all", {0x00, 0xA0}, 0, {{0, 0}, {16191, 0}}},
 };
@@ -89,7 +110,8 @@ TEST(Unpack, NeverWritesPastAShortTarget) {
     unpack_screen(source, std::span<std::uint8_t>(memory.data(), 8100));
     EXPECT_EQ(memory[7999], 0x5A);
     EXPECT_EQ(memory[8000], untouched);
-    for (std::size_t i = 8100; i < memory.size(); ++i) ASSERT_EQ(memory[i], untouched) << i;
+    for (std::size_t i = 8100; i < memory.size(); ++i)
+        ASSERT_EQ(memory[i], untouched) << i;
 }
 
 TEST(Palette, BytesAtTheirOffsets) {
@@ -130,9 +152,11 @@ TEST(Hercules, DoublesOneLineInFourAndClearsTheRest) {
     std::vector<int> shown; // image line of each display line
     for (int d = 0; d < hercules_lines; ++d) {
         const std::uint8_t* line = page.data() + hercules_line_offset(d);
-        for (int c : {0, 4, 85, 89}) ASSERT_EQ(line[c], 0) << "margin of line " << d;
+        for (int c : {0, 4, 85, 89})
+            ASSERT_EQ(line[c], 0) << "margin of line " << d;
         if (d == 347) {
-            for (int c = 0; c < 90; ++c) ASSERT_EQ(line[c], 0);
+            for (int c = 0; c < 90; ++c)
+                ASSERT_EQ(line[c], 0);
             continue;
         }
         const int i = line[5];
@@ -158,7 +182,8 @@ TEST(Hercules, DoublesOneLineInFourAndClearsTheRest) {
 TEST(Decode, HeaderRulesAndLimits) {
     Bytes file(7 + 16384, 0);
     file[0] = 0xFD;
-    for (std::size_t i = 1; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 1; i < file.size(); ++i)
+        file[i] = static_cast<std::uint8_t>(i * 7);
     ScreenPicture p;
     decode_screen_picture(file, false, HeaderRule::first_byte, player_data_limit, p);
     EXPECT_TRUE(p.header);
@@ -195,8 +220,9 @@ TEST(PaletteRegisters, FourRequestsInOrder) {
     picture_test::PictureMachine m(pc::AdapterKind::vga);
     m.host().events.clear();
     set_palette_registers(0x01, 0x02, 0x3F, 0x15);
-    EXPECT_EQ(m.trace_of("palette"), (std::vector<std::string>{"palette 0 0x01", "palette 1 0x02",
-                                                               "palette 2 0x3F", "palette 3 0x15"}));
+    EXPECT_EQ(m.trace_of("palette"),
+              (std::vector<std::string>{"palette 0 0x01", "palette 1 0x02", "palette 2 0x3F",
+                                        "palette 3 0x15"}));
     EXPECT_EQ(m.display().palette_register(2), 0x3F);
 }
 

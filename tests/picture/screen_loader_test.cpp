@@ -20,7 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 // 16384 bytes, every one different from its neighbours, palette bytes given.
 Bytes raw_image(std::uint8_t p0, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3) {
     Bytes image(screen_image_size);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 13 + i / 251);
     image[8000] = p0;
     image[8001] = 0x3F;
     image[8002] = 0x3F;
@@ -44,7 +45,8 @@ Bytes with_header(Bytes data) {
 
 std::vector<std::uint8_t> registers(PictureMachine& m) {
     std::vector<std::uint8_t> r;
-    for (int i = 0; i < 4; ++i) r.push_back(m.display().palette_register(i));
+    for (int i = 0; i < 4; ++i)
+        r.push_back(m.display().palette_register(i));
     return r;
 }
 
@@ -53,8 +55,8 @@ struct RawCase {
     pc::AdapterKind adapter;
     bool ega_or_vga;
     Bytes file;
-    Bytes screen;                       // expected CGA memory
-    std::vector<std::uint8_t> palette;  // expected registers 0-3 (empty: as the mode set them)
+    Bytes screen;                      // expected CGA memory
+    std::vector<std::uint8_t> palette; // expected registers 0-3 (empty: as the mode set them)
 };
 
 class RawLoads : public testing::TestWithParam<RawCase> {};
@@ -78,22 +80,43 @@ Bytes truncated(Bytes image, std::size_t size) {
 }
 
 const RawCase raw_cases[] = {
-    {"own palette on VGA", pc::AdapterKind::vga, true, raw_image(1, 2, 3, 4), raw_image(1, 2, 3, 4),
+    {"own palette on VGA",
+     pc::AdapterKind::vga,
+     true,
+     raw_image(1, 2, 3, 4),
+     raw_image(1, 2, 3, 4),
      {1, 2, 3, 4}},
-    {"no palette bytes on EGA", pc::AdapterKind::ega, true, raw_image(0, 0, 0, 0),
-     raw_image(0, 0, 0, 0), {0x00, 0x03, 0x04, 0x07}},
-    {"palette left alone without ega_or_vga", pc::AdapterKind::vga, false, raw_image(1, 2, 3, 4),
-     raw_image(1, 2, 3, 4), {}},
-    {"header skipped", pc::AdapterKind::cga, false, with_header(raw_image(5, 6, 7, 8)),
-     raw_image(5, 6, 7, 8), {}},
-    {"longer file: only 16384 bytes", pc::AdapterKind::vga, true,
+    {"no palette bytes on EGA",
+     pc::AdapterKind::ega,
+     true,
+     raw_image(0, 0, 0, 0),
+     raw_image(0, 0, 0, 0),
+     {0x00, 0x03, 0x04, 0x07}},
+    {"palette left alone without ega_or_vga",
+     pc::AdapterKind::vga,
+     false,
+     raw_image(1, 2, 3, 4),
+     raw_image(1, 2, 3, 4),
+     {}},
+    {"header skipped",
+     pc::AdapterKind::cga,
+     false,
+     with_header(raw_image(5, 6, 7, 8)),
+     raw_image(5, 6, 7, 8),
+     {}},
+    {"longer file: only 16384 bytes",
+     pc::AdapterKind::vga,
+     true,
      [] {
          Bytes f = raw_image(9, 10, 11, 12);
          f.resize(20000, 0x42);
          return f;
      }(),
-     raw_image(9, 10, 11, 12), {9, 10, 11, 12}},
-    {"short file: colour 0 beyond, no palette", pc::AdapterKind::vga, true,
+     raw_image(9, 10, 11, 12),
+     {9, 10, 11, 12}},
+    {"short file: colour 0 beyond, no palette",
+     pc::AdapterKind::vga,
+     true,
      [] {
          Bytes f = raw_image(1, 2, 3, 4);
          f.resize(5000);
