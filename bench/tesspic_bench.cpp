@@ -1,0 +1,100 @@
+// `tesspic make` on a 640 x 480 photo-like PNG: the whole command (read,
+// fit, four colours, dither, write) and the colour reduction alone, for
+// each dither.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "tools/tesspic/commands.h"
+#include "tools/tesspic/image_io.h"
+#include "tools/tesspic/quantize.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Smooth colour gradients with a ring pattern and fine noise over them, so
+// every dither has real work and the PNG does not shrink to nothing.
+tesspic::RgbImage photo()
+{
+    tesspic::RgbImage image;
+    image.width = 640;
+    image.height = 480;
+    image.rgb.resize(640u * 480u * 3u);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int n = static_cast<int>((noise >> 16) & 31) - 16;
+            const int ring = ((x - 320) * (x - 320) + (y - 240) * (y - 240)) / 900 % 2 ? 40 : 0;
+            std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+            auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+            p[0] = clamp(x * 255 / 639 + n - ring);
+            p[1] = clamp(y * 255 / 479 + n);
+            p[2] = clamp((x + y) * 255 / 1118 + n + ring);
+        }
+    return image;
+}
+
+class Scratch {
+public:
+    Scratch()
+    {
+        char pattern[] = "/tmp/tess-tesspic-bench-XXXXXX";
+        folder_ = ::mkdtemp(pattern);
+        std::string error;
+        if (!tesspic::write_png((folder_ / "photo.png").string(), photo(), error))
+            folder_.clear();
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    bool ready() const { return !folder_.empty(); }
+    std::string path(const char* name) const { return (folder_ / name).string(); }
+
+private:
+    fs::path folder_;
+};
+
+const char* const dither_names[] = {"none", "ordered", "floyd"};
+
+// Argument: the dither (0 none, 1 ordered, 2 floyd).  Writes a .DAB.
+void BM_TesspicMake(benchmark::State& state)
+{
+    Scratch scratch;
+    if (!scratch.ready()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::vector<std::string> args = {scratch.path("photo.png"), "-o", scratch.path("PHOTO.DAB"),
+                                           "--dither", dither_names[state.range(0)]};
+    for (auto _ : state) {
+        if (tesspic::make_command(args) != tesspic::exit_ok) {
+            state.SkipWithError("tesspic make failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_TesspicMake)->ArgName("dither")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_MakeFourColour(benchmark::State& state)
+{
+    const tesspic::RgbImage image = photo();
+    const auto dither = static_cast<tesspic::Dither>(state.range(0));
+    for (auto _ : state) {
+        tesspic::FourColourPicture four =
+            tesspic::make_four_colour(image, tesspic::PaletteChoice::automatic, dither);
+        benchmark::DoNotOptimize(four.pixels.data());
+    }
+}
+BENCHMARK(BM_MakeFourColour)->ArgName("dither")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
