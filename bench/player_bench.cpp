@@ -13,8 +13,7 @@
 
 namespace {
 
-void BM_SetUpBoard16x10(benchmark::State& state)
-{
+void BM_SetUpBoard16x10(benchmark::State& state) {
     pc::FakeHost host;
     pc::MachineConfig config;
     config.adapter = pc::AdapterKind::vga;

@@ -1,7 +1,6 @@
 #include "host/run/run.h"
 #include "player/shell/start_up.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     return host::run_program(argc, argv, {"tessellon", "Tessellon", player::run_player});
 }

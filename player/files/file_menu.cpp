@@ -17,13 +17,11 @@ const char* const picture_kinds[] = {".PIC", ".SCN", ".PAK", ".RLB",
 const char* const no_files = "No Files";
 const char* const new_file = "NewFile";
 
-bool is_directory_entry(const std::string& entry)
-{
+bool is_directory_entry(const std::string& entry) {
     return entry.find('\\') != std::string::npos;
 }
 
-std::string lower_case(std::string text)
-{
+std::string lower_case(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -31,8 +29,7 @@ std::string lower_case(std::string text)
 }
 
 // Lists the current directory: normal files and subdirectories.
-Failure read_listing(std::vector<ListingEntry>& listing)
-{
+Failure read_listing(std::vector<ListingEntry>& listing) {
     listing.clear();
     pc::dos::FindRecord record{};
     pc::dos::set_disk_transfer_area(&record);
@@ -47,22 +44,24 @@ Failure read_listing(std::vector<ListingEntry>& listing)
     return {error, ""};
 }
 
-int entry_x(int i) { return 4 + 104 * ((i - 1) / 13); }
-int entry_y(int i) { return 20 + 10 * ((i - 1) % 13); }
+int entry_x(int i) {
+    return 4 + 104 * ((i - 1) / 13);
+}
+int entry_y(int i) {
+    return 20 + 10 * ((i - 1) % 13);
+}
 
 class FileMenu {
-public:
+  public:
     FileMenu(const std::string& name, bool pick_saved_puzzles, bool allow_new_file)
-        : wanted(name), saved(pick_saved_puzzles), allow_new(allow_new_file)
-    {
-    }
+        : wanted(name), saved(pick_saved_puzzles), allow_new(allow_new_file) {}
     Failure show();
     Failure run();
 
     int highlight = 1;
     std::vector<std::string> entries; // the shown ones
 
-private:
+  private:
     void draw_bar_on(int i);
     void follow_mouse();
     Failure enter_directory();
@@ -72,14 +71,12 @@ private:
     int drawn = 0;
 };
 
-void FileMenu::draw_bar_on(int i)
-{
+void FileMenu::draw_bar_on(int i) {
     set_bar_width(text_width(entries[i - 1]) + 5);
     draw_bar(entry_x(i) - 3, entry_y(i) - 1);
 }
 
-Failure FileMenu::show()
-{
+Failure FileMenu::show() {
     std::vector<ListingEntry> listing;
     const Failure failure = read_listing(listing);
     if (failure)
@@ -108,8 +105,7 @@ Failure FileMenu::show()
     return {};
 }
 
-void FileMenu::follow_mouse()
-{
+void FileMenu::follow_mouse() {
     poll_mouse();
     if (in_range(mouse_y, 20, 148) && in_range(mouse_x, 4, 315)) {
         const int index = (mouse_y - 9) / 10 + 13 * ((mouse_x - 10) / 100);
@@ -127,8 +123,7 @@ void FileMenu::follow_mouse()
     }
 }
 
-Failure FileMenu::enter_directory()
-{
+Failure FileMenu::enter_directory() {
     std::string directory = entries[highlight - 1];
     directory.pop_back();
     if (directory == "PrevDir")
@@ -142,8 +137,7 @@ Failure FileMenu::enter_directory()
     return failure;
 }
 
-Failure FileMenu::run()
-{
+Failure FileMenu::run() {
     key_event = {};
     for (;;) {
         if (key_is(key_enter) || key_is(key_esc))
@@ -154,11 +148,20 @@ Failure FileMenu::run()
         const int count = static_cast<int>(entries.size());
         if (key_event.kind == extended_key) {
             switch (key_event.scan) {
-            case scan_up: --highlight; break;
-            case scan_down: ++highlight; break;
-            case scan_left: highlight -= 13; break;
-            case scan_right: highlight += 13; break;
-            default: break;
+            case scan_up:
+                --highlight;
+                break;
+            case scan_down:
+                ++highlight;
+                break;
+            case scan_left:
+                highlight -= 13;
+                break;
+            case scan_right:
+                highlight += 13;
+                break;
+            default:
+                break;
             }
         }
         if (!key_is(key_enter)) {
@@ -185,8 +188,7 @@ Failure FileMenu::run()
 
 } // namespace
 
-bool is_listed_file(const std::string& name, bool pick_saved_puzzles)
-{
+bool is_listed_file(const std::string& name, bool pick_saved_puzzles) {
     if (pick_saved_puzzles)
         return name.find(".QMS") != std::string::npos;
     return std::any_of(std::begin(picture_kinds), std::end(picture_kinds),
@@ -194,8 +196,7 @@ bool is_listed_file(const std::string& name, bool pick_saved_puzzles)
 }
 
 std::vector<std::string> build_file_list(const std::vector<ListingEntry>& listing,
-                                         bool pick_saved_puzzles, bool allow_new_file)
-{
+                                         bool pick_saved_puzzles, bool allow_new_file) {
     std::vector<std::string> list;
     std::size_t directories = 0;
     for (const ListingEntry& entry : listing) {
@@ -220,8 +221,7 @@ std::vector<std::string> build_file_list(const std::vector<ListingEntry>& listin
 }
 
 Failure file_menu(std::string& name, std::int16_t& highlight, bool pick_saved_puzzles,
-                  bool allow_new_file)
-{
+                  bool allow_new_file) {
     FileMenu menu(name, pick_saved_puzzles, allow_new_file);
     Failure failure = menu.show();
     if (!failure) {

@@ -24,13 +24,11 @@ struct Note {
 const Note fanfare[] = {{698, 400}, {523, 400}, {698, 400}, {523, 400},
                         {698, 600}, {880, 200}, {1046, 600}};
 
-bool is_iff_name(const std::string& name)
-{
+bool is_iff_name(const std::string& name) {
     return name.find(".lbm") != std::string::npos || name.find(".iff") != std::string::npos;
 }
 
-void no_picture_selected()
-{
+void no_picture_selected() {
     draw_frame(0, 100, screen_width, 138);
     bgi::setcolor(3);
     draw_centred(110, "No picture file has been selected");
@@ -40,8 +38,7 @@ void no_picture_selected()
 
 // A reader that failed may have left the display in another mode; the
 // failure box and the menu need the standard one.
-void back_from_failed_load(std::int16_t old_max_colour)
-{
+void back_from_failed_load(std::int16_t old_max_colour) {
     const bool standard_shown = bgi::getmaxx() + 1 == screen_width &&
                                 bgi::getmaxy() + 1 == screen_height &&
                                 bgi::getmaxcolor() == old_max_colour;
@@ -54,8 +51,7 @@ void back_from_failed_load(std::int16_t old_max_colour)
     }
 }
 
-std::uint16_t load_picture()
-{
+std::uint16_t load_picture() {
     if (is_iff_name(picture_name))
         return picture::load_iff_picture(picture_name, detected_adapter, display_driver,
                                          display_mode, max_colour);
@@ -64,13 +60,11 @@ std::uint16_t load_picture()
 
 } // namespace
 
-std::string move_text(std::int16_t moves)
-{
+std::string move_text(std::int16_t moves) {
     return std::to_string(moves) + (moves == 1 ? " move." : " moves.");
 }
 
-void solve_puzzle()
-{
+void solve_puzzle() {
     if (picture_name.empty()) {
         no_picture_selected();
         return;

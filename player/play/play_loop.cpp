@@ -17,28 +17,28 @@ namespace {
 
 using Image = std::vector<std::uint8_t>;
 
-Image capture(int left, int top, int right, int bottom)
-{
+Image capture(int left, int top, int right, int bottom) {
     Image image(bgi::imagesize(left, top, right, bottom), 0);
     bgi::getimage(left, top, right, bottom, image.data());
     return image;
 }
 
-bool any_selected()
-{
+bool any_selected() {
     for (int i = 0; i < piece_count; ++i)
         if (selection[i] != no_image)
             return true;
     return false;
 }
 
-void clear_selection() { selection.fill(no_image); }
+void clear_selection() {
+    selection.fill(no_image);
+}
 
 class PlayLoop {
-public:
+  public:
     bool run();
 
-private:
+  private:
     void make_images();
     void start_cursor();
     void handle_extended();
@@ -70,8 +70,7 @@ private:
     const Image* keyboard_marker = nullptr;
 };
 
-void PlayLoop::make_images()
-{
+void PlayLoop::make_images() {
     const int w = cell_width, h = cell_height;
     blank_cell = capture(0, 0, w - 1, h - 1);
     bgi::setcolor(max_colour);
@@ -90,40 +89,34 @@ void PlayLoop::make_images()
     under_marker.assign(swap_marker.size(), 0);
 }
 
-void PlayLoop::draw_marker()
-{
+void PlayLoop::draw_marker() {
     const int x = marker_x(cursor), y = marker_y(cursor);
     bgi::getimage(x, y, x + 8, y + 8, under_marker.data());
     bgi::putimage(x, y, keyboard_marker->data(), bgi::COPY_PUT);
 }
 
-void PlayLoop::remove_marker(int cell)
-{
+void PlayLoop::remove_marker(int cell) {
     bgi::putimage(marker_x(cell), marker_y(cell), under_marker.data(), bgi::COPY_PUT);
 }
 
-void PlayLoop::show_cursor()
-{
+void PlayLoop::show_cursor() {
     if (mouse_in_use)
         show_pointer();
     else
         draw_marker();
 }
 
-void PlayLoop::draw_frame_on(int cell)
-{
+void PlayLoop::draw_frame_on(int cell) {
     bgi::putimage(cell_x[cell], cell_y[cell], selection_frame.data(), bgi::XOR_PUT);
 }
 
-void PlayLoop::draw_held_piece()
-{
+void PlayLoop::draw_held_piece() {
     const std::uint8_t image = arrangement[held_cell];
     if (image < image_count)
         bgi::putimage(cell_x[cursor], cell_y[cursor], piece_images[image].data(), bgi::COPY_PUT);
 }
 
-void PlayLoop::start_cursor()
-{
+void PlayLoop::start_cursor() {
     clear_selection();
     done = finished = holding = false;
     held_cell = -1;
@@ -137,8 +130,7 @@ void PlayLoop::start_cursor()
     show_cursor();
 }
 
-bool PlayLoop::run()
-{
+bool PlayLoop::run() {
     max_colour = static_cast<std::int16_t>(bgi::getmaxcolor());
     bgi::cleardevice();
     make_images();
@@ -154,10 +146,17 @@ bool PlayLoop::run()
         if (mouse_in_use && key_event.kind == no_key) {
             poll_mouse();
             switch (mouse_buttons) {
-            case 0: key_event = {extended_key, 0, 32}; break; // only moves the cursor
-            case 1: make_key(key_enter); break;
-            case 2: make_key(key_esc); break;
-            default: break;                                   // both: nothing
+            case 0:
+                key_event = {extended_key, 0, 32};
+                break; // only moves the cursor
+            case 1:
+                make_key(key_enter);
+                break;
+            case 2:
+                make_key(key_esc);
+                break;
+            default:
+                break; // both: nothing
             }
             // Clamped like the keys, so the strip below the last row (where
             // the height does not divide evenly) is the row above it.
@@ -182,28 +181,32 @@ bool PlayLoop::run()
     return finished;
 }
 
-void PlayLoop::handle_extended()
-{
+// The cursor keys and the diagonal ones: column and row steps.
+struct CursorStep {
+    std::uint8_t scan;
+    int columns, rows;
+};
+const CursorStep cursor_steps[] = {
+    {scan_home, -1, -1}, {scan_up, 0, -1},  {scan_pgup, 1, -1}, {scan_left, -1, 0},
+    {scan_right, 1, 0},  {scan_end, -1, 1}, {scan_down, 0, 1},  {scan_pgdn, 1, 1},
+};
+
+void PlayLoop::handle_extended() {
     last_key = key_event.scan;
-    switch (key_event.scan) {
-    case scan_home: --cursor_column; --cursor_row; break;
-    case scan_up: --cursor_row; break;
-    case scan_pgup: ++cursor_column; --cursor_row; break;
-    case scan_left: --cursor_column; break;
-    case scan_right: ++cursor_column; break;
-    case scan_end: --cursor_column; ++cursor_row; break;
-    case scan_down: ++cursor_row; break;
-    case scan_pgdn: ++cursor_column; ++cursor_row; break;
-    case scan_f10: peek(); break;
-    default: break;
+    for (const CursorStep& step : cursor_steps) {
+        if (step.scan == key_event.scan) {
+            cursor_column += step.columns;
+            cursor_row += step.rows;
+        }
     }
+    if (key_event.scan == scan_f10)
+        peek();
     cursor_column = std::clamp(cursor_column, 0, columns - 1);
     cursor_row = std::clamp(cursor_row, 0, rows - 1);
     cursor = cell_index(cursor_column, cursor_row);
 }
 
-void PlayLoop::handle_character()
-{
+void PlayLoop::handle_character() {
     last_key = upper_case(key_event.character);
     if (last_key == 'M') {
         toggle_mode();
@@ -230,8 +233,7 @@ void PlayLoop::handle_character()
     }
 }
 
-void PlayLoop::toggle_mode()
-{
+void PlayLoop::toggle_mode() {
     block_mode = !block_mode;
     bool redrawn = false;
     if (!block_mode) {
@@ -268,16 +270,14 @@ void PlayLoop::toggle_mode()
     }
 }
 
-void PlayLoop::select_cell()
-{
+void PlayLoop::select_cell() {
     selection[cursor] = selection[cursor] == no_image ? arrangement[cursor] : no_image;
     hide_pointer_in_use();
     draw_frame_on(cursor);
     show_pointer_in_use();
 }
 
-void PlayLoop::put_down()
-{
+void PlayLoop::put_down() {
     hide_pointer_in_use();
     std::swap(arrangement[held_cell], arrangement[cursor]);
     if (held_cell != cursor)
@@ -300,8 +300,7 @@ void PlayLoop::put_down()
 // Shows the finished picture until a key or button; costs two moves.
 // Afterwards the board is shown as it truly stands: every selection frame
 // and a piece held in swap mode are drawn again.
-void PlayLoop::peek()
-{
+void PlayLoop::peek() {
     hide_pointer_in_use();
     draw_solution();
     wait_key_or_button();
@@ -319,8 +318,7 @@ void PlayLoop::peek()
     move_count = static_cast<std::int16_t>(move_count + 2);
 }
 
-void PlayLoop::cursor_moved()
-{
+void PlayLoop::cursor_moved() {
     if (mouse_in_use)
         hide_pointer();
     else if (block_mode)
@@ -338,8 +336,7 @@ void PlayLoop::cursor_moved()
     show_cursor();
 }
 
-void PlayLoop::finish()
-{
+void PlayLoop::finish() {
     hide_pointer_in_use();
     if (holding)
         draw_cell(held_cell); // not left blank under the result box
@@ -349,14 +346,12 @@ void PlayLoop::finish()
 
 } // namespace
 
-bool play_puzzle()
-{
+bool play_puzzle() {
     PlayLoop loop;
     return loop.run();
 }
 
-void block_move(int cursor)
-{
+void block_move(int cursor) {
     int top = 255, bottom = 0, left = 255, right = 0;
     for (int i = 0; i < piece_count; ++i) {
         if (selection[i] == no_image)

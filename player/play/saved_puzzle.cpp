@@ -17,14 +17,12 @@ constexpr std::size_t cell_x_at = 0, cell_y_at = 320, name_length_at = 640, name
                       piece_count_at = 1151, columns_at = 1152, rows_at = 1153,
                       piece_image_size_at = 1154, move_count_at = 1156;
 
-void put16(std::uint8_t* at, std::uint16_t value)
-{
+void put16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value & 0xFF);
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::uint16_t get16(const std::uint8_t* at)
-{
+std::uint16_t get16(const std::uint8_t* at) {
     return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
 }
 
@@ -36,15 +34,13 @@ struct NameField {
     int x = 0, y = 160;
     std::string text;
 
-    void cursor_at(int left, int right)
-    {
+    void cursor_at(int left, int right) {
         clear_area(left, y, right, y + line_height);
         draw_text(x, y, "_");
     }
 };
 
-void read_key_wait()
-{
+void read_key_wait() {
     do
         read_key();
     while (key_event.kind == no_key);
@@ -52,8 +48,7 @@ void read_key_wait()
 
 } // namespace
 
-SavedPuzzle current_puzzle()
-{
+SavedPuzzle current_puzzle() {
     SavedPuzzle p;
     p.cell_x = cell_x;
     p.cell_y = cell_y;
@@ -69,8 +64,7 @@ SavedPuzzle current_puzzle()
     return p;
 }
 
-void apply_puzzle(const SavedPuzzle& p)
-{
+void apply_puzzle(const SavedPuzzle& p) {
     cell_x = p.cell_x;
     cell_y = p.cell_y;
     picture_name = p.picture_name;
@@ -84,8 +78,7 @@ void apply_puzzle(const SavedPuzzle& p)
     move_count = p.move_count;
 }
 
-std::array<std::uint8_t, saved_puzzle_size> encode_saved_puzzle(const SavedPuzzle& p)
-{
+std::array<std::uint8_t, saved_puzzle_size> encode_saved_puzzle(const SavedPuzzle& p) {
     std::array<std::uint8_t, saved_puzzle_size> bytes{};
     for (int i = 0; i < max_pieces; ++i) {
         put16(&bytes[cell_x_at + 2 * i], static_cast<std::uint16_t>(p.cell_x[i]));
@@ -108,8 +101,7 @@ std::array<std::uint8_t, saved_puzzle_size> encode_saved_puzzle(const SavedPuzzl
     return bytes;
 }
 
-PuzzleCheck decode_saved_puzzle(std::span<const std::uint8_t> bytes, SavedPuzzle& puzzle)
-{
+PuzzleCheck decode_saved_puzzle(std::span<const std::uint8_t> bytes, SavedPuzzle& puzzle) {
     if (bytes.size() < saved_puzzle_size)
         return PuzzleCheck::too_short;
     const std::uint8_t count = bytes[piece_count_at], across = bytes[columns_at],
@@ -146,8 +138,7 @@ PuzzleCheck decode_saved_puzzle(std::span<const std::uint8_t> bytes, SavedPuzzle
     return PuzzleCheck::ok;
 }
 
-std::string enter_file_name()
-{
+std::string enter_file_name() {
     hide_pointer_in_use();
     const int prompt_width = text_width(prompt);
     clear_area(0, 160, prompt_width + 84, 160 + line_height);
@@ -191,8 +182,7 @@ std::string enter_file_name()
     return field.text.substr(0, max_name_length);
 }
 
-void choose_picture()
-{
+void choose_picture() {
     std::string name = picture_name;
     std::int16_t position = picture_list_position;
     const Failure failure = file_menu(name, position, false, false);
@@ -207,8 +197,7 @@ void choose_picture()
     }
 }
 
-void save_puzzle()
-{
+void save_puzzle() {
     std::string name = puzzle_name;
     std::int16_t position = puzzle_list_position;
     Failure failure = file_menu(name, position, true, true);
@@ -241,8 +230,7 @@ void save_puzzle()
 
 namespace {
 
-Failure read_puzzle_file(const std::string& name, std::vector<std::uint8_t>& bytes)
-{
+Failure read_puzzle_file(const std::string& name, std::vector<std::uint8_t>& bytes) {
     std::uint16_t handle = 0, error = 0, done = 0;
     if (!pc::dos::open_file(name, pc::dos::OpenMode::read, handle, error))
         return {error, name};
@@ -261,8 +249,7 @@ Failure read_puzzle_file(const std::string& name, std::vector<std::uint8_t>& byt
 
 } // namespace
 
-void load_puzzle()
-{
+void load_puzzle() {
     std::string name = puzzle_name;
     std::int16_t position = puzzle_list_position;
     Failure failure = file_menu(name, position, true, false);

@@ -11,14 +11,12 @@
 
 namespace player {
 
-bool is_horizontal_count(int n)
-{
+bool is_horizontal_count(int n) {
     return n != 0 && std::find(horizontal_counts.begin(), horizontal_counts.end(), n) !=
                          horizontal_counts.end();
 }
 
-bool is_vertical_count(int n)
-{
+bool is_vertical_count(int n) {
     return n != 0 &&
            std::find(vertical_counts.begin(), vertical_counts.end(), n) != vertical_counts.end();
 }
@@ -28,21 +26,20 @@ namespace {
 constexpr int last_column = 5, last_row = 4;
 
 // Three characters, right-aligned.
-std::string number_text(int n)
-{
+std::string number_text(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%3d", n);
     return text;
 }
 
 class SizeDialog {
-public:
+  public:
     SizeDialog(int columns, int rows);
     void draw();
     void run();
     int h = 1, v = 1;
 
-private:
+  private:
     void draw_column_heading(int j);
     void draw_row_heading(int i);
     void highlight(int a, int b, int c, int d, int colour);
@@ -53,8 +50,7 @@ private:
     int shown_h = 0, shown_v = 0;
 };
 
-SizeDialog::SizeDialog(int columns, int rows)
-{
+SizeDialog::SizeDialog(int columns, int rows) {
     for (int j = 1; j <= last_column; ++j)
         if (horizontal_counts[j] == columns)
             h = j;
@@ -64,22 +60,19 @@ SizeDialog::SizeDialog(int columns, int rows)
     x0 = screen_width / 2 - 80;
 }
 
-void SizeDialog::draw_column_heading(int j)
-{
+void SizeDialog::draw_column_heading(int j) {
     const std::string text = number_text(horizontal_counts[j]);
     draw_text(x0 + 32 * j - text_width(text), 50, text);
 }
 
-void SizeDialog::draw_row_heading(int i)
-{
+void SizeDialog::draw_row_heading(int i) {
     const std::string text = number_text(vertical_counts[i]);
     draw_text(x0 - text_width(text), 50 + 10 * i, text);
 }
 
 // Cell (a, b) against (c, d): headings that differ are redrawn in the
 // colour, and the bar over the product is drawn (or, drawn twice, removed).
-void SizeDialog::highlight(int a, int b, int c, int d, int colour)
-{
+void SizeDialog::highlight(int a, int b, int c, int d, int colour) {
     bgi::setcolor(colour);
     if (a != c)
         draw_column_heading(a);
@@ -90,8 +83,7 @@ void SizeDialog::highlight(int a, int b, int c, int d, int colour)
     draw_bar(x0 + 32 * a - text_width(product) - 3, 49 + 10 * b);
 }
 
-void SizeDialog::draw()
-{
+void SizeDialog::draw() {
     shown_h = shown_v = 0;
     hide_pointer_in_use();
     bgi::cleardevice();
@@ -128,8 +120,7 @@ void SizeDialog::draw()
     show_pointer_in_use();
 }
 
-void SizeDialog::follow_mouse()
-{
+void SizeDialog::follow_mouse() {
     poll_mouse();
     if (in_range(mouse_y, 59, 100) && in_range(mouse_x, x0, x0 + 160)) {
         v = std::clamp((mouse_y - 48) / 10, 1, last_row);
@@ -143,27 +134,50 @@ void SizeDialog::follow_mouse()
     }
 }
 
-void SizeDialog::move_by_key()
-{
+void SizeDialog::move_by_key() {
     switch (key_event.scan) {
-    case scan_home: h = 1; v = 1; break;
-    case scan_pgup: h = last_column; v = 1; break;
-    case scan_end: h = 1; v = last_row; break;
-    case scan_pgdn: h = last_column; v = last_row; break;
-    case scan_left: --h; break;
-    case scan_right: ++h; break;
-    case scan_up: --v; break;
-    case scan_down: ++v; break;
-    default: break;
+    case scan_home:
+        h = 1;
+        v = 1;
+        break;
+    case scan_pgup:
+        h = last_column;
+        v = 1;
+        break;
+    case scan_end:
+        h = 1;
+        v = last_row;
+        break;
+    case scan_pgdn:
+        h = last_column;
+        v = last_row;
+        break;
+    case scan_left:
+        --h;
+        break;
+    case scan_right:
+        ++h;
+        break;
+    case scan_up:
+        --v;
+        break;
+    case scan_down:
+        ++v;
+        break;
+    default:
+        break;
     }
-    if (h < 1) h = last_column;
-    if (h > last_column) h = 1;
-    if (v < 1) v = last_row;
-    if (v > last_row) v = 1;
+    if (h < 1)
+        h = last_column;
+    if (h > last_column)
+        h = 1;
+    if (v < 1)
+        v = last_row;
+    if (v > last_row)
+        v = 1;
 }
 
-void SizeDialog::run()
-{
+void SizeDialog::run() {
     while (!key_is(key_enter)) {
         read_key();
         if (mouse_in_use)
@@ -187,8 +201,7 @@ void SizeDialog::run()
 
 } // namespace
 
-void size_dialog(std::uint8_t& piece_count, std::uint8_t& columns, std::uint8_t& rows)
-{
+void size_dialog(std::uint8_t& piece_count, std::uint8_t& columns, std::uint8_t& rows) {
     SizeDialog dialog(columns, rows);
     dialog.draw();
     dialog.run();

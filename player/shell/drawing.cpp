@@ -8,41 +8,34 @@
 
 namespace player {
 
-int text_width(std::string_view text)
-{
+int text_width(std::string_view text) {
     return bgi::textwidth(std::string(text).c_str());
 }
 
-void draw_text(int x, int y, std::string_view text)
-{
+void draw_text(int x, int y, std::string_view text) {
     bgi::outtextxy(x, y, std::string(text).c_str());
 }
 
-void draw_centred(int y, std::string_view text)
-{
+void draw_centred(int y, std::string_view text) {
     draw_text(screen_width / 2 - text_width(text) / 2, y, text);
 }
 
-int bar_left(int w)
-{
+int bar_left(int w) {
     return screen_width / 2 - w / 2 - 1;
 }
 
-bool in_range(int v, int lo, int hi)
-{
+bool in_range(int v, int lo, int hi) {
     return lo <= v && v <= hi;
 }
 
-void beep(unsigned frequency, unsigned duration)
-{
+void beep(unsigned frequency, unsigned duration) {
     pc::sound(frequency);
     pc::delay(duration / 8 * 7);
     pc::nosound();
     pc::delay(duration / 8);
 }
 
-void clear_area(int x1, int y1, int x2, int y2)
-{
+void clear_area(int x1, int y1, int x2, int y2) {
     bgi::viewporttype old{};
     bgi::getviewsettings(&old);
     bgi::setviewport(x1, y1, x2, y2, 0);
@@ -50,8 +43,7 @@ void clear_area(int x1, int y1, int x2, int y2)
     bgi::setviewport(old.left, old.top, old.right, old.bottom, old.clip);
 }
 
-void draw_frame(int x1, int y1, int x2, int y2)
-{
+void draw_frame(int x1, int y1, int x2, int y2) {
     const int old = bgi::getcolor();
     for (int inset = 1; inset <= 3; ++inset) {
         // In the two-colour mode this asks for 0 and -1; the kernel takes
@@ -62,8 +54,7 @@ void draw_frame(int x1, int y1, int x2, int y2)
     bgi::setcolor(old);
 }
 
-void fill_lines(int x1, int y1, int x2, int y2, int colour)
-{
+void fill_lines(int x1, int y1, int x2, int y2, int colour) {
     const int old = bgi::getcolor();
     bgi::setcolor(colour);
     for (int y = y1; y <= y2; ++y)
@@ -71,8 +62,7 @@ void fill_lines(int x1, int y1, int x2, int y2, int colour)
     bgi::setcolor(old);
 }
 
-void draw_help_lines(int colour)
-{
+void draw_help_lines(int colour) {
     bgi::setcolor(colour);
     if (mouse_in_use) {
         draw_centred(170, "Move highlight with mouse.");
@@ -83,21 +73,18 @@ void draw_help_lines(int colour)
     }
 }
 
-void init_highlight_bar()
-{
+void init_highlight_bar() {
     highlight_bar.fill(0xFF);
     highlight_bar[2] = 9; // height - 1, little-endian
     highlight_bar[3] = 0;
 }
 
-void set_bar_width(int width_field)
-{
+void set_bar_width(int width_field) {
     highlight_bar[0] = static_cast<std::uint8_t>(width_field & 0xFF);
     highlight_bar[1] = static_cast<std::uint8_t>((width_field >> 8) & 0xFF);
 }
 
-void draw_bar(int x, int y)
-{
+void draw_bar(int x, int y) {
     bgi::putimage(x, y, highlight_bar.data(), bgi::XOR_PUT);
 }
 

@@ -44,8 +44,7 @@ constexpr std::size_t widest_line = 35;
 
 } // namespace
 
-std::vector<std::string> describe_failure(std::uint16_t error, std::string_view name)
-{
+std::vector<std::string> describe_failure(std::uint16_t error, std::string_view name) {
     std::string text = "DOS error " + std::to_string(error);
     bool with_name = true;
     for (const ErrorText& entry : error_texts) {
@@ -60,16 +59,14 @@ std::vector<std::string> describe_failure(std::uint16_t error, std::string_view 
     return text_with_name(text, name);
 }
 
-std::vector<std::string> text_with_name(const std::string& text, std::string_view name)
-{
+std::vector<std::string> text_with_name(const std::string& text, std::string_view name) {
     std::string one_line = text + ": " + std::string(name);
     if (one_line.size() <= widest_line)
         return {one_line};
     return {text + ":", std::string(name)};
 }
 
-void show_message_box(const std::vector<std::string>& lines)
-{
+void show_message_box(const std::vector<std::string>& lines) {
     hide_pointer_in_use();
     int widest = text_width(press_text);
     for (const std::string& line : lines)
@@ -88,13 +85,11 @@ void show_message_box(const std::vector<std::string>& lines)
     wait_key_or_button();
 }
 
-void report_failure(const Failure& failure)
-{
+void report_failure(const Failure& failure) {
     show_message_box(describe_failure(failure.error, failure.name));
 }
 
-void runtime_error(std::uint16_t number, Place place)
-{
+void runtime_error(std::uint16_t number, Place place) {
     // The labels stand for the code addresses a DOS run-time report gives.
     const char* label = "0000:0000";
     switch (place) {

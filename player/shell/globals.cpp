@@ -45,8 +45,7 @@ std::uint16_t piece_image_size = 0;
 std::vector<std::vector<std::uint8_t>> piece_images;
 int image_count = 0;
 
-void reset_globals()
-{
+void reset_globals() {
     detected_adapter = 0;
     display_driver = 1;
     display_mode = 1;

@@ -29,8 +29,7 @@ struct KeyEvent {
 };
 
 // Characters and scan codes the player acts on.
-constexpr std::uint8_t key_backspace = 8, key_tab = 9, key_enter = 13, key_esc = 27,
-                       key_space = 32;
+constexpr std::uint8_t key_backspace = 8, key_tab = 9, key_enter = 13, key_esc = 27, key_space = 32;
 constexpr std::uint8_t scan_home = 71, scan_up = 72, scan_pgup = 73, scan_left = 75,
                        scan_right = 77, scan_end = 79, scan_down = 80, scan_pgdn = 81,
                        scan_f10 = 68;

@@ -5,8 +5,7 @@
 
 namespace player {
 
-void read_key()
-{
+void read_key() {
     pc::KeyPress key;
     if (!pc::bios_read_key(key)) {
         key_event = {};
@@ -20,33 +19,28 @@ void read_key()
         key_event = {character_key, key.character, key.scan};
 }
 
-bool key_is(char c)
-{
+bool key_is(char c) {
     return key_event.kind == character_key && key_event.character == static_cast<std::uint8_t>(c);
 }
 
-void make_key(std::uint8_t character)
-{
+void make_key(std::uint8_t character) {
     key_event = {character_key, character, 0};
 }
 
-std::uint8_t upper_case(std::uint8_t character)
-{
+std::uint8_t upper_case(std::uint8_t character) {
     if (character >= 'a' && character <= 'z')
         return static_cast<std::uint8_t>(character - 'a' + 'A');
     return character;
 }
 
-std::string upper_case(std::string_view text)
-{
+std::string upper_case(std::string_view text) {
     std::string result(text);
     for (char& c : result)
         c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
     return result;
 }
 
-void poll_mouse()
-{
+void poll_mouse() {
     int buttons = 0, x = 0, y = 0;
     pc::mouse_get_state(buttons, x, y);
     if (screen_width <= 320)
@@ -56,28 +50,28 @@ void poll_mouse()
     mouse_y = static_cast<std::int16_t>(y);
 }
 
-void show_pointer() { pc::mouse_show(); }
-void hide_pointer() { pc::mouse_hide(); }
+void show_pointer() {
+    pc::mouse_show();
+}
+void hide_pointer() {
+    pc::mouse_hide();
+}
 
-void set_pointer(const PointerShape& shape)
-{
+void set_pointer(const PointerShape& shape) {
     pc::mouse_set_graphics_cursor(shape.hot_x, shape.hot_y, shape.masks);
 }
 
-void hide_pointer_in_use()
-{
+void hide_pointer_in_use() {
     if (mouse_in_use)
         hide_pointer();
 }
 
-void show_pointer_in_use()
-{
+void show_pointer_in_use() {
     if (mouse_in_use)
         show_pointer();
 }
 
-void wait_button_release()
-{
+void wait_button_release() {
     if ((mouse_buttons & 1) == 0)
         return;
     do
@@ -85,14 +79,12 @@ void wait_button_release()
     while (mouse_buttons != 0);
 }
 
-static void wait_no_button()
-{
+static void wait_no_button() {
     while (mouse_buttons > 0)
         poll_mouse();
 }
 
-void wait_key_or_button()
-{
+void wait_key_or_button() {
     do
         read_key();
     while (key_event.kind != no_key);

@@ -18,22 +18,29 @@ namespace {
 constexpr int item_count = 6;
 constexpr int exit_item = 6;
 const std::array<const char*, item_count + 1> item_texts = {
-    "", "Set Puzzle Sizes", "Choose Screen Picture", "Solve Puzzle",
-    "Save Unfinished Puzzle", "Load Unfinished Puzzle", "Exit",
+    "",
+    "Set Puzzle Sizes",
+    "Choose Screen Picture",
+    "Solve Puzzle",
+    "Save Unfinished Puzzle",
+    "Load Unfinished Puzzle",
+    "Exit",
 };
 
-int item_y(int item) { return 30 + 10 * item; }
-int item_width(int item) { return text_width(item_texts[item]); }
+int item_y(int item) {
+    return 30 + 10 * item;
+}
+int item_width(int item) {
+    return text_width(item_texts[item]);
+}
 
-void draw_item_bar(int item)
-{
+void draw_item_bar(int item) {
     const int w = item_width(item) + 8;
     set_bar_width(w);
     draw_bar(bar_left(w), item_y(item) - 1);
 }
 
-void draw_menu(int current)
-{
+void draw_menu(int current) {
     hide_pointer_in_use();
     bgi::cleardevice();
     bgi::setcolor(1);
@@ -55,8 +62,7 @@ void draw_menu(int current)
 }
 
 // Hovering over an item's text makes it current.
-void hover(int& current)
-{
+void hover(int& current) {
     if (!in_range(mouse_y, 40, 120))
         return;
     const int item = (mouse_y - 29) / 10;
@@ -67,8 +73,7 @@ void hover(int& current)
         current = item;
 }
 
-void run_item(int item)
-{
+void run_item(int item) {
     switch (item) {
     case 1:
         size_dialog(piece_count, columns, rows);
@@ -90,8 +95,7 @@ void run_item(int item)
     }
 }
 
-void move_highlight(int old_item, int new_item)
-{
+void move_highlight(int old_item, int new_item) {
     const bool two_colours = detected_adapter == bgi::HERCMONO;
     hide_pointer_in_use();
     draw_item_bar(old_item);
@@ -109,8 +113,7 @@ void move_highlight(int old_item, int new_item)
 
 } // namespace
 
-void main_menu()
-{
+void main_menu() {
     int current = 1, highlighted = 1;
     init_highlight_bar();
     draw_menu(current);

@@ -15,8 +15,7 @@ namespace {
 constexpr int hercules_adapter = bgi::HERCMONO;
 
 // The three lines for a display the player cannot use, one key, and the end.
-void graphics_error()
-{
+void graphics_error() {
     pc::text_write_line("Graphics error!");
     pc::text_write_line("Tessellon does not recognize your graphics board.");
     pc::text_write_line("Press any key to return.");
@@ -25,16 +24,14 @@ void graphics_error()
 
 // A driver is present when the int 33h vector is set and does not point at
 // a bare IRET.
-bool mouse_driver_present()
-{
+bool mouse_driver_present() {
     const pc::FarPointer vector = pc::get_interrupt_vector(0x33);
     return !vector.is_null() && pc::read_far_byte(vector) != 0xCF;
 }
 
 } // namespace
 
-void register_drivers()
-{
+void register_drivers() {
     const bgi::BuiltinDriver drivers[] = {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att,
                                           bgi::BuiltinDriver::egavga, bgi::BuiltinDriver::herc};
     for (bgi::BuiltinDriver driver : drivers)
@@ -42,18 +39,15 @@ void register_drivers()
             pc::text_write_line("ERROR");
 }
 
-int standard_driver()
-{
+int standard_driver() {
     return detected_adapter == hercules_adapter ? bgi::HERCMONO : bgi::CGA;
 }
 
-int standard_mode()
-{
+int standard_mode() {
     return detected_adapter == hercules_adapter ? bgi::HERCMONOHI : bgi::CGAC1;
 }
 
-bool open_standard_display_mode()
-{
+bool open_standard_display_mode() {
     bgi::closegraph();
     int driver = standard_driver(), mode = standard_mode();
     display_driver = static_cast<std::int16_t>(driver);
@@ -66,8 +60,7 @@ bool open_standard_display_mode()
     return opened;
 }
 
-void run_player()
-{
+void run_player() {
     reset_globals();
     register_drivers();
     seed_random(pc::dos_get_time());

@@ -6,8 +6,7 @@ namespace {
 
 using namespace player_e2e;
 
-Puzzle reversed_puzzle(const std::string& picture, int moves)
-{
+Puzzle reversed_puzzle(const std::string& picture, int moves) {
     Puzzle p;
     p.picture_name = picture;
     for (int i = 0; i < 16; ++i)
@@ -17,14 +16,19 @@ Puzzle reversed_puzzle(const std::string& picture, int moves)
 }
 
 // Entry i (1-based) of the menu: where its text starts.
-int entry_x(int i) { return 4 + 104 * ((i - 1) / 13); }
-int entry_y(int i) { return 20 + 10 * ((i - 1) % 13); }
+int entry_x(int i) {
+    return 4 + 104 * ((i - 1) / 13);
+}
+int entry_y(int i) {
+    return 20 + 10 * ((i - 1) % 13);
+}
 
 // The bar is drawn on entry i: its left column is lit.
-bool bar_on(const e2e::Pgm& m, int i) { return m.at(entry_x(i) - 3, entry_y(i) + 3) == 3; }
+bool bar_on(const e2e::Pgm& m, int i) {
+    return m.at(entry_x(i) - 3, entry_y(i) + 3) == 3;
+}
 
-TEST(PlayerFiles, ListsDirectoriesFirstAndShowsAtMost38)
-{
+TEST(PlayerFiles, ListsDirectoriesFirstAndShowsAtMost38) {
     PlayerRun p;
     p.put("PICS/INNER.PIC", four_by_four_picture());
     for (int i = 0; i < 40; ++i)
@@ -37,7 +41,8 @@ TEST(PlayerFiles, ListsDirectoriesFirstAndShowsAtMost38)
     EXPECT_EQ(colours_in(m, entry_x(1), entry_y(1), entry_x(1) + 40, entry_y(1) + 7).count(2), 1u)
         << "PICS\\ first: cyan text, magenta under the bar";
     EXPECT_TRUE(bar_on(m, 1));
-    EXPECT_EQ(colours_in(m, entry_x(38), entry_y(38), entry_x(38) + 60, entry_y(38) + 7).count(3), 1u)
+    EXPECT_EQ(colours_in(m, entry_x(38), entry_y(38), entry_x(38) + 60, entry_y(38) + 7).count(3),
+              1u)
         << "entry 38 shown";
     EXPECT_EQ(colours_in(m, 316, 20, 319, 27), (std::set<int>{0})) << "entry 39 is not";
     EXPECT_TRUE(text_starts(m, 5, centred_left(19))) << "File Selection Menu";
@@ -45,32 +50,33 @@ TEST(PlayerFiles, ListsDirectoriesFirstAndShowsAtMost38)
     EXPECT_TRUE(bar_on(p.screen("right.pgm"), 14)) << "Right moves a column";
 }
 
-TEST(PlayerFiles, EnterAndLeaveDirectoriesAndPlayFromThere)
-{
+TEST(PlayerFiles, EnterAndLeaveDirectoriesAndPlayFromThere) {
     PlayerRun p;
     p.put("PICS/INNER.PIC", four_by_four_picture());
     p.put("ROOT.PIC", std::string(16384, '\0'));
     // Into PICS\, back up through PrevDir\, in again, and choose inner.pic:
     // the game then finds it in the directory the menu was left in.
-    const auto r = p.run("key Down\nkey Enter\nkey Enter\npixels inner.pgm\nkey Enter\n"
-                         "pixels back.pgm\nkey Enter\nkey Down\nkey Enter\n"
-                         "key Down\nkey Enter\npixels view.pgm\nkey Space\nkey Esc\nkey Space\nkey Esc\n");
+    const auto r =
+        p.run("key Down\nkey Enter\nkey Enter\npixels inner.pgm\nkey Enter\n"
+              "pixels back.pgm\nkey Enter\nkey Down\nkey Enter\n"
+              "key Down\nkey Enter\npixels view.pgm\nkey Space\nkey Esc\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const e2e::Pgm inner = p.screen("inner.pgm");
-    EXPECT_EQ(colours_in(inner, entry_x(1), entry_y(1), entry_x(1) + 60, entry_y(1) + 7).count(2), 1u)
+    EXPECT_EQ(colours_in(inner, entry_x(1), entry_y(1), entry_x(1) + 60, entry_y(1) + 7).count(2),
+              1u)
         << "PrevDir\\, cyan under the white bar";
     EXPECT_EQ(colours_in(inner, entry_x(3), entry_y(3), 100, entry_y(3) + 7), (std::set<int>{0}));
     const e2e::Pgm back = p.screen("back.pgm");
     EXPECT_TRUE(bar_on(back, 1));
-    EXPECT_EQ(colours_in(back, entry_x(2), entry_y(2), entry_x(2) + 60, entry_y(2) + 7).count(3), 1u)
+    EXPECT_EQ(colours_in(back, entry_x(2), entry_y(2), entry_x(2) + 60, entry_y(2) + 7).count(3),
+              1u)
         << "root.pic listed again";
     const e2e::Pgm view = p.screen("view.pgm");
     for (int cell = 0; cell < 16; ++cell)
         EXPECT_EQ(piece_shown(view, cell), cell);
 }
 
-TEST(PlayerFiles, MissingPictureOfASavedPuzzleIsReportedAndTheGameKept)
-{
+TEST(PlayerFiles, MissingPictureOfASavedPuzzleIsReportedAndTheGameKept) {
     PlayerRun p;
     p.put("LOST.QMS", puzzle_bytes(reversed_puzzle("gone.pic", 3)));
     // Load lost.qms, Solve (fails), then save the board as after.qms.
@@ -87,8 +93,7 @@ TEST(PlayerFiles, MissingPictureOfASavedPuzzleIsReportedAndTheGameKept)
     EXPECT_EQ(after.arrangement, reversed_puzzle("gone.pic", 3).arrangement);
 }
 
-TEST(PlayerFiles, MalformedSavesAreRefusedAndTheBoardStays)
-{
+TEST(PlayerFiles, MalformedSavesAreRefusedAndTheBoardStays) {
     PlayerRun p;
     p.put("GOOD.QMS", puzzle_bytes(reversed_puzzle("cat.pic", 5)));
     Puzzle grid = reversed_puzzle("cat.pic", 2);
@@ -114,7 +119,10 @@ TEST(PlayerFiles, MalformedSavesAreRefusedAndTheBoardStays)
     const auto r = p.run(script);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     for (int entry : {1, 3, 4, 5}) {
-        const std::string name = entry == 1 ? "arr" : entry == 3 ? "grid" : entry == 4 ? "path" : "short";
+        const std::string name = entry == 1   ? "arr"
+                                 : entry == 3 ? "grid"
+                                 : entry == 4 ? "path"
+                                              : "short";
         EXPECT_TRUE(text_starts(p.screen("refused" + std::to_string(entry) + ".pgm"), 88,
                                 centred_left(21 + static_cast<int>(name.size()) + 4)))
             << "Damaged puzzle file: " << name << ".qms";
@@ -126,8 +134,7 @@ TEST(PlayerFiles, MalformedSavesAreRefusedAndTheBoardStays)
     EXPECT_EQ(after.arrangement, reversed_puzzle("cat.pic", 5).arrangement);
 }
 
-TEST(PlayerFiles, SavesThatCannotBeWrittenLeaveEverythingAsItWas)
-{
+TEST(PlayerFiles, SavesThatCannotBeWrittenLeaveEverythingAsItWas) {
     // A write-protected drive: neither a new file nor the old one is touched.
     PlayerRun ro;
     const std::string old_bytes = puzzle_bytes(reversed_puzzle("cat.pic", 9));
@@ -148,9 +155,10 @@ TEST(PlayerFiles, SavesThatCannotBeWrittenLeaveEverythingAsItWas)
 
     // Names DOS cannot create: a wildcard, and a dot before ".qms".
     PlayerRun bad;
-    const auto b = bad.run("key Down\nkey Down\nkey Down\nkey Enter\nkey Enter\ntype a*b\nkey Enter\n"
-                           "pixels star.pgm\nkey Space\nkey Enter\nkey Enter\ntype a.b\nkey Enter\n"
-                           "pixels dot.pgm\nkey Space\nkey Esc\n");
+    const auto b =
+        bad.run("key Down\nkey Down\nkey Down\nkey Enter\nkey Enter\ntype a*b\nkey Enter\n"
+                "pixels star.pgm\nkey Space\nkey Enter\nkey Enter\ntype a.b\nkey Enter\n"
+                "pixels dot.pgm\nkey Space\nkey Esc\n");
     ASSERT_EQ(b.exit_code, 0) << b.err;
     EXPECT_TRUE(text_starts(bad.screen("star.pgm"), 88, centred_left(26)))
         << "Invalid file name: a*b.qms";

@@ -11,13 +11,11 @@ const std::string graphics_error_lines[] = {
     "text Press any key to return.",
 };
 
-bool has_event(const std::vector<std::string>& events, const std::string& wanted)
-{
+bool has_event(const std::vector<std::string>& events, const std::string& wanted) {
     return std::find(events.begin(), events.end(), wanted) != events.end();
 }
 
-TEST(PlayerMenu, FourColourMenuShowsTitleItemsBarAndHints)
-{
+TEST(PlayerMenu, FourColourMenuShowsTitleItemsBarAndHints) {
     for (const char* adapter : {"vga", "cga"}) {
         PlayerRun p;
         const auto r = p.run("pixels menu.pgm\nkey Esc\n", {"--adapter", adapter});
@@ -36,11 +34,10 @@ TEST(PlayerMenu, FourColourMenuShowsTitleItemsBarAndHints)
     }
 }
 
-TEST(PlayerMenu, HerculesMenuRunsInTheTwoColourMode)
-{
+TEST(PlayerMenu, HerculesMenuRunsInTheTwoColourMode) {
     PlayerRun p;
-    const auto r = p.run("pixels menu.pgm\nkey Up\npixels exit.pgm\nkey Esc\n",
-                         {"--adapter", "hercules"});
+    const auto r =
+        p.run("pixels menu.pgm\nkey Up\npixels exit.pgm\nkey Esc\n", {"--adapter", "hercules"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(has_event(p.events(), "mode 7 0"));
     const e2e::Pgm m = p.screen("menu.pgm");
@@ -55,14 +52,14 @@ TEST(PlayerMenu, HerculesMenuRunsInTheTwoColourMode)
     EXPECT_EQ(e.at(left, 39), 0) << "bar gone from item 1";
 }
 
-TEST(PlayerMenu, UpAndDownWrap)
-{
+TEST(PlayerMenu, UpAndDownWrap) {
     PlayerRun p;
     const auto r = p.run("key Up\npixels exit.pgm\nkey Down\npixels first.pgm\nkey Up\n"
                          "key m\npixels redrawn.pgm\nkey Esc\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const e2e::Pgm e = p.screen("exit.pgm");
-    EXPECT_EQ(colours_in(e, 100, 89, 219, 98), (std::set<int>{0, 2, 3})) << "Exit: magenta on white";
+    EXPECT_EQ(colours_in(e, 100, 89, 219, 98), (std::set<int>{0, 2, 3}))
+        << "Exit: magenta on white";
     EXPECT_EQ(colours_in(e, 100, 40, 219, 47), (std::set<int>{0, 3}));
     const e2e::Pgm f = p.screen("first.pgm");
     EXPECT_EQ(colours_in(f, 100, 39, 219, 48), (std::set<int>{2, 3}));
@@ -72,8 +69,7 @@ TEST(PlayerMenu, UpAndDownWrap)
     EXPECT_EQ(colours_in(p.screen("redrawn.pgm"), 0, 145, 319, 152), (std::set<int>{0, 1}));
 }
 
-TEST(PlayerMenu, EscLeavesFromEveryItemAndEnterOnExitToo)
-{
+TEST(PlayerMenu, EscLeavesFromEveryItemAndEnterOnExitToo) {
     for (int downs = 0; downs < 6; ++downs) {
         PlayerRun p;
         std::string script;
@@ -86,8 +82,7 @@ TEST(PlayerMenu, EscLeavesFromEveryItemAndEnterOnExitToo)
     }
 }
 
-TEST(PlayerMenu, MouseHintDependsOnTheDriver)
-{
+TEST(PlayerMenu, MouseHintDependsOnTheDriver) {
     struct Case {
         const char* mouse;
         bool hint;
@@ -108,8 +103,7 @@ TEST(PlayerMenu, MouseHintDependsOnTheDriver)
     }
 }
 
-TEST(PlayerMenu, HoverMovesTheHighlightAndAClickAnywhereRunsIt)
-{
+TEST(PlayerMenu, HoverMovesTheHighlightAndAClickAnywhereRunsIt) {
     PlayerRun p;
     // Over "Solve Puzzle" (y 60), then a click far from the items: no
     // picture is chosen yet, so the game answers with its framed message.
@@ -129,8 +123,7 @@ TEST(PlayerMenu, HoverMovesTheHighlightAndAClickAnywhereRunsIt)
     EXPECT_TRUE(text_starts(k, 190, centred_left(23))) << "back to the M hint";
 }
 
-TEST(PlayerMenu, AdapterWithoutDriverGetsThreeLinesAndOneKey)
-{
+TEST(PlayerMenu, AdapterWithoutDriverGetsThreeLinesAndOneKey) {
     for (const char* adapter : {"mono", "ibm8514", "egamono"}) {
         PlayerRun p;
         const auto waiting = p.run("", {"--adapter", adapter});
@@ -150,19 +143,18 @@ TEST(PlayerMenu, AdapterWithoutDriverGetsThreeLinesAndOneKey)
 }
 
 // The grid is read back from a saved puzzle written after the dialog.
-Puzzle grid_after(const std::string& dialog_keys, const std::vector<std::string>& options = {})
-{
+Puzzle grid_after(const std::string& dialog_keys, const std::vector<std::string>& options = {}) {
     PlayerRun p;
     const auto r = p.run(dialog_keys + "key Down\nkey Down\nkey Down\n"
-                         "key Enter\nkey Enter\ntype g\nkey Enter\nkey Esc\n", options);
+                                       "key Enter\nkey Enter\ntype g\nkey Enter\nkey Esc\n",
+                         options);
     EXPECT_EQ(r.exit_code, 0) << dialog_keys << r.err;
     Puzzle puzzle;
     EXPECT_TRUE(read_puzzle(p.drive_file("G.QMS"), puzzle)) << dialog_keys;
     return puzzle;
 }
 
-TEST(PlayerSizeDialog, KeysWrapCancelAndConfirm)
-{
+TEST(PlayerSizeDialog, KeysWrapCancelAndConfirm) {
     struct Case {
         const char* keys;
         int columns, rows;
@@ -189,8 +181,7 @@ TEST(PlayerSizeDialog, KeysWrapCancelAndConfirm)
     }
 }
 
-TEST(PlayerSizeDialog, TableLooksRightInBothModes)
-{
+TEST(PlayerSizeDialog, TableLooksRightInBothModes) {
     PlayerRun p;
     ASSERT_EQ(p.run("key Enter\npixels cga.pgm\nkey Esc\nkey Esc\n").exit_code, 0);
     const e2e::Pgm t = p.screen("cga.pgm");
@@ -209,8 +200,7 @@ TEST(PlayerSizeDialog, TableLooksRightInBothModes)
     EXPECT_EQ(m.at(280 + 32 - 27, 60), 1) << "bar of the first cell";
 }
 
-TEST(PlayerSizeDialog, SameGridKeepsTheGameAndAnotherStartsAfresh)
-{
+TEST(PlayerSizeDialog, SameGridKeepsTheGameAndAnotherStartsAfresh) {
     for (const char* keys : {"key Enter\n", "key Right\nkey Enter\n"}) {
         PlayerRun p;
         Puzzle saved;

@@ -17,8 +17,7 @@ namespace player_e2e {
 
 // A 320 x 200 raw screen picture cut 4 x 4 whose pieces all differ: cell i
 // shows colour i mod 4 in its top half and i div 4 in its bottom half.
-inline std::string four_by_four_picture()
-{
+inline std::string four_by_four_picture() {
     std::string image(16384, '\0');
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -33,8 +32,7 @@ inline std::string four_by_four_picture()
 
 // The piece a 4 x 4 board shows in `cell`, read from the two halves of the
 // cell away from its centre and edges (where markers and frames go).
-inline int piece_shown(const e2e::Pgm& screen, int cell)
-{
+inline int piece_shown(const e2e::Pgm& screen, int cell) {
     const int x = (cell % 4) * 80 + 20, y = (cell / 4) * 50;
     return screen.at(x, y + 10) + 4 * screen.at(x, y + 40);
 }
@@ -47,8 +45,7 @@ struct Puzzle {
     int move_count = 0;
 };
 
-inline bool read_puzzle(const std::string& path, Puzzle& p)
-{
+inline bool read_puzzle(const std::string& path, Puzzle& p) {
     const std::string b = e2e::read_file(path);
     if (b.size() != 1158)
         return false;
@@ -63,8 +60,7 @@ inline bool read_puzzle(const std::string& path, Puzzle& p)
     return true;
 }
 
-inline std::string puzzle_bytes(const Puzzle& p)
-{
+inline std::string puzzle_bytes(const Puzzle& p) {
     std::string b(1158, '\0');
     b[640] = static_cast<char>(p.picture_name.size());
     b.replace(641, p.picture_name.size(), p.picture_name);
@@ -79,25 +75,23 @@ inline std::string puzzle_bytes(const Puzzle& p)
 }
 
 class PlayerRun {
-public:
+  public:
     PlayerRun() { std::filesystem::create_directory(drive()); }
 
     // Drive C's host folder.
     std::string drive() const { return dir_.file("c"); }
     std::string drive_file(const std::string& name) const { return drive() + "/" + name; }
-    void put(const std::string& name, const std::string& contents) const
-    {
+    void put(const std::string& name, const std::string& contents) const {
         std::filesystem::create_directories(std::filesystem::path(drive_file(name)).parent_path());
         e2e::write_file(drive_file(name), contents);
     }
 
     // Runs the player on the script; `options` go before the script's.
-    e2e::RunResult run(const std::string& script, std::vector<std::string> options = {})
-    {
+    e2e::RunResult run(const std::string& script, std::vector<std::string> options = {}) {
         e2e::write_file(dir_.file("script.txt"), script);
-        std::vector<std::string> args = {"--headless", "--script", dir_.file("script.txt"),
-                                          "--trace", dir_.file("trace.txt"), "--time",
-                                          "12:00:00.00"};
+        std::vector<std::string> args = {
+            "--headless", "--script",   dir_.file("script.txt"), "--trace", dir_.file("trace.txt"),
+            "--time",     "12:00:00.00"};
         bool drive_given = false;
         for (const std::string& o : options)
             drive_given = drive_given || o == "--drive";
@@ -107,13 +101,11 @@ public:
         return e2e::run(e2e::binary("tessellon"), args, dir_.path());
     }
 
-    std::vector<std::string> events() const
-    {
+    std::vector<std::string> events() const {
         return e2e::trace_events(e2e::read_lines(dir_.file("trace.txt")));
     }
     // The tones sounded, "tone HZ MS", in order.
-    std::vector<std::string> tones() const
-    {
+    std::vector<std::string> tones() const {
         std::vector<std::string> found;
         for (const std::string& e : events())
             if (e.rfind("tone ", 0) == 0)
@@ -123,13 +115,12 @@ public:
     e2e::Pgm screen(const std::string& name) const { return e2e::read_pgm(dir_.file(name)); }
     std::string file(const std::string& name) const { return dir_.file(name); }
 
-private:
+  private:
     e2e::TempDir dir_;
 };
 
 // The colours found in a rectangle (inclusive corners).
-inline std::set<int> colours_in(const e2e::Pgm& p, int x1, int y1, int x2, int y2)
-{
+inline std::set<int> colours_in(const e2e::Pgm& p, int x1, int y1, int x2, int y2) {
     std::set<int> found;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
@@ -139,8 +130,7 @@ inline std::set<int> colours_in(const e2e::Pgm& p, int x1, int y1, int x2, int y
 
 // Leftmost x in [x1, x2] of a pixel other than colour 0 on rows y..y+7: where
 // a line of 8 x 8 text starts (-1 when the rows are empty).
-inline int text_left(const e2e::Pgm& p, int y, int x1 = 0, int x2 = -1)
-{
+inline int text_left(const e2e::Pgm& p, int y, int x1 = 0, int x2 = -1) {
     if (x2 < 0)
         x2 = p.width - 1;
     for (int x = x1; x <= x2; ++x)
@@ -151,18 +141,19 @@ inline int text_left(const e2e::Pgm& p, int y, int x1 = 0, int x2 = -1)
 }
 
 // Where a centred text of n characters starts on a 320-pixel screen.
-constexpr int centred_left(int characters) { return 160 - characters * 8 / 2; }
+constexpr int centred_left(int characters) {
+    return 160 - characters * 8 / 2;
+}
 
 // A line of text starts at `left` (its first glyph may leave a column or
 // two blank); looked for from 6 pixels before, so a frame further out
 // does not count.
-inline ::testing::AssertionResult text_starts(const e2e::Pgm& p, int y, int left)
-{
+inline ::testing::AssertionResult text_starts(const e2e::Pgm& p, int y, int left) {
     const int found = text_left(p, y, left - 6, left + 40);
     if (found >= left && found <= left + 2)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "text at y " << y << " starts at " << found
-                                         << ", expected " << left;
+    return ::testing::AssertionFailure()
+           << "text at y " << y << " starts at " << found << ", expected " << left;
 }
 
 } // namespace player_e2e

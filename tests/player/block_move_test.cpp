@@ -26,23 +26,31 @@ const Case cases[] = {
     {"one piece to the end of the first row", {0}, 3, {{3, 0}, {0, 3}}, 1},
     {"a 2-wide block wraps into the next row", {0, 1}, 3, {{3, 0}, {4, 1}, {0, 3}, {1, 4}}, 1},
     {"overlap with the block's own cells lists only the outside piece",
-     {0, 1, 2}, 1, {{1, 0}, {2, 1}, {3, 2}, {0, 3}}, 1},
+     {0, 1, 2},
+     1,
+     {{1, 0}, {2, 1}, {3, 2}, {0, 3}},
+     1},
     {"the anchor before the block moves it back", {5, 6}, 2, {{2, 5}, {3, 6}, {5, 2}, {6, 3}}, 1},
     {"an L-shaped selection keeps its shape from its bounding box's corner",
-     {1, 4}, 2, {{3, 1}, {6, 4}, {1, 3}, {4, 6}}, 1},
+     {1, 4},
+     2,
+     {{3, 1}, {6, 4}, {1, 3}, {4, 6}},
+     1},
     {"displaced pieces refill the emptied cells in increasing order",
-     {8, 9, 10}, 0, {{0, 8}, {1, 9}, {2, 10}, {8, 0}, {9, 1}, {10, 2}}, 1},
+     {8, 9, 10},
+     0,
+     {{0, 8}, {1, 9}, {2, 10}, {8, 0}, {9, 1}, {10, 2}},
+     1},
     {"the last cell of the board still fits", {0, 1}, 14, {{14, 0}, {15, 1}, {0, 14}, {1, 15}}, 1},
     {"past the end of the board is refused", {0, 1}, 15, {}, 0},
     {"no selection moves nothing and counts a move", {}, 7, {}, 1},
 };
 
 class BlockMove : public ::testing::Test {
-protected:
+  protected:
     player_test::PlayerMachine machine;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         columns = rows = 4;
         piece_count = 16;
         std::iota(solution.begin(), solution.begin() + 16, 0);
@@ -51,15 +59,13 @@ protected:
         sound_on = false;
         move_count = 7;
     }
-    void select(const std::vector<int>& cells)
-    {
+    void select(const std::vector<int>& cells) {
         for (int c : cells)
             selection[c] = arrangement[c];
     }
 };
 
-TEST_F(BlockMove, MovesByCellNumbers)
-{
+TEST_F(BlockMove, MovesByCellNumbers) {
     for (const Case& c : cases) {
         SetUp();
         select(c.selected);
@@ -67,14 +73,14 @@ TEST_F(BlockMove, MovesByCellNumbers)
         for (auto [cell, piece] : c.expected)
             expected[cell] = static_cast<std::uint8_t>(piece);
         block_move(c.cursor);
-        EXPECT_EQ(std::vector<std::uint8_t>(arrangement.begin(), arrangement.begin() + 16), expected)
+        EXPECT_EQ(std::vector<std::uint8_t>(arrangement.begin(), arrangement.begin() + 16),
+                  expected)
             << c.what;
         EXPECT_EQ(move_count, 7 + c.moves) << c.what;
     }
 }
 
-TEST_F(BlockMove, RefusalSoundsTwoFallingBeepsAndKeepsTheMarks)
-{
+TEST_F(BlockMove, RefusalSoundsTwoFallingBeepsAndKeepsTheMarks) {
     sound_on = false; // the refusal is heard anyway
     select({0, 1});
     block_move(15);
@@ -83,8 +89,7 @@ TEST_F(BlockMove, RefusalSoundsTwoFallingBeepsAndKeepsTheMarks)
     EXPECT_EQ(selection[1], 1);
 }
 
-TEST_F(BlockMove, MarksAreClearedAndEveryPieceLandingHomeBeeps)
-{
+TEST_F(BlockMove, MarksAreClearedAndEveryPieceLandingHomeBeeps) {
     // Cells 0 and 3 hold each other's pieces; moving cell 3's piece to 0
     // brings it home (a beep) and the displaced piece refills cell 3 (no beep:
     // only the block's pieces sound).

@@ -16,11 +16,10 @@ namespace {
 using namespace player;
 
 class BoardCut : public ::testing::Test {
-protected:
+  protected:
     player_test::PlayerMachine machine{pc::AdapterKind::vga};
 
-    void open(int across, int down)
-    {
+    void open(int across, int down) {
         detected_adapter = bgi::VGA;
         register_drivers();
         ASSERT_TRUE(open_standard_display_mode());
@@ -30,16 +29,14 @@ protected:
     }
     // Cell `cell` of a 4 x 4 board painted with a look numbered `look`:
     // colour look mod 3 + 1 with a white dot at a place given by the look.
-    void paint(int cell, int look)
-    {
+    void paint(int cell, int look) {
         const int x = (cell % 4) * 80, y = (cell / 4) * 50;
         fill_lines(x, y, x + 79, y + 49, look % 3 + 1);
         bgi::putpixel(x + look, y + look / 2, 0);
     }
 };
 
-TEST_F(BoardCut, IdenticalLooksShareTheImageOfTheFirstCell)
-{
+TEST_F(BoardCut, IdenticalLooksShareTheImageOfTheFirstCell) {
     open(4, 4);
     // Cells 5 and 15 look like cell 2; cell 9 like cell 0; the rest differ.
     const int looks[16] = {0, 1, 2, 3, 4, 2, 6, 7, 8, 0, 10, 11, 12, 13, 14, 2};
@@ -53,8 +50,7 @@ TEST_F(BoardCut, IdenticalLooksShareTheImageOfTheFirstCell)
     EXPECT_TRUE(arrangement_fits());
 }
 
-TEST_F(BoardCut, AFlatPictureIsOneImage)
-{
+TEST_F(BoardCut, AFlatPictureIsOneImage) {
     open(8, 5);
     bgi::cleardevice();
     set_up_board();
@@ -66,8 +62,7 @@ TEST_F(BoardCut, AFlatPictureIsOneImage)
     EXPECT_TRUE(is_solved());
 }
 
-TEST_F(BoardCut, PieceImageSizesCountOnlyTheBytesThePixelsFill)
-{
+TEST_F(BoardCut, PieceImageSizesCountOnlyTheBytesThePixelsFill) {
     for (int across : {4, 5, 8, 10, 16}) {
         for (int down : {4, 5, 8, 10}) {
             open(across, down);
@@ -82,8 +77,7 @@ TEST_F(BoardCut, PieceImageSizesCountOnlyTheBytesThePixelsFill)
     }
 }
 
-TEST_F(BoardCut, HerculesSizesAreTheKernelsOwn)
-{
+TEST_F(BoardCut, HerculesSizesAreTheKernelsOwn) {
     player_test::PlayerMachine herc{pc::AdapterKind::hercules};
     detected_adapter = bgi::HERCMONO;
     register_drivers();
@@ -100,8 +94,7 @@ TEST_F(BoardCut, HerculesSizesAreTheKernelsOwn)
     EXPECT_EQ(piece_image_size, cell_image_bytes());
 }
 
-TEST_F(BoardCut, OnlyAnArrangementThatFitsIsResumed)
-{
+TEST_F(BoardCut, OnlyAnArrangementThatFitsIsResumed) {
     open(4, 4);
     for (int cell = 0; cell < 16; ++cell)
         paint(cell, cell);

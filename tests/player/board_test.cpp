@@ -11,23 +11,20 @@ namespace {
 
 using namespace player;
 
-void set_grid(int across, int down)
-{
+void set_grid(int across, int down) {
     columns = static_cast<std::uint8_t>(across);
     rows = static_cast<std::uint8_t>(down);
     piece_count = static_cast<std::uint8_t>(across * down);
 }
 
-TEST(Board, CellIndexWrapsModulo256AndClampsToTheLastCell)
-{
+TEST(Board, CellIndexWrapsModulo256AndClampsToTheLastCell) {
     struct Case {
         int across, down, column, row, cell;
     };
     const Case cases[] = {
-        {4, 4, 0, 0, 0},    {4, 4, 3, 3, 15},   {4, 4, 4, 3, 15}, // past the board: last cell
-        {4, 4, 255, 255, 15}, {16, 10, 15, 9, 159},
-        {16, 10, 0, 16, 0}, // 256 wraps to 0
-        {5, 8, 4, 7, 39},   {10, 5, 3, 2, 23},
+        {4, 4, 0, 0, 0},      {4, 4, 3, 3, 15},     {4, 4, 4, 3, 15},   // past the board: last cell
+        {4, 4, 255, 255, 15}, {16, 10, 15, 9, 159}, {16, 10, 0, 16, 0}, // 256 wraps to 0
+        {5, 8, 4, 7, 39},     {10, 5, 3, 2, 23},
     };
     for (const Case& c : cases) {
         reset_globals();
@@ -37,14 +34,13 @@ TEST(Board, CellIndexWrapsModulo256AndClampsToTheLastCell)
     }
 }
 
-TEST(Board, CellsTileTheScreenAndTheRemainderBelongsToNoCell)
-{
+TEST(Board, CellsTileTheScreenAndTheRemainderBelongsToNoCell) {
     struct Case {
         int width, height, across, down, cell_w, cell_h;
     };
     const Case cases[] = {
-        {320, 200, 4, 4, 80, 50}, {320, 200, 16, 10, 20, 20}, {320, 200, 5, 8, 64, 25},
-        {720, 348, 4, 5, 180, 69}, {720, 348, 16, 8, 45, 43}, {720, 348, 10, 10, 72, 34},
+        {320, 200, 4, 4, 80, 50},  {320, 200, 16, 10, 20, 20}, {320, 200, 5, 8, 64, 25},
+        {720, 348, 4, 5, 180, 69}, {720, 348, 16, 8, 45, 43},  {720, 348, 10, 10, 72, 34},
     };
     for (const Case& c : cases) {
         reset_globals();
@@ -63,8 +59,7 @@ TEST(Board, CellsTileTheScreenAndTheRemainderBelongsToNoCell)
     }
 }
 
-TEST(Board, DealFollowsTheTimeSeededGenerator)
-{
+TEST(Board, DealFollowsTheTimeSeededGenerator) {
     reset_globals();
     set_grid(4, 4);
     seed_random({12, 34, 56, 78});
@@ -76,8 +71,7 @@ TEST(Board, DealFollowsTheTimeSeededGenerator)
         EXPECT_EQ(arrangement[i], expected[i]) << "cell " << i;
 }
 
-TEST(Board, DealIsOneCycleOverAllCellsOnEveryGrid)
-{
+TEST(Board, DealIsOneCycleOverAllCellsOnEveryGrid) {
     for (int across : {4, 5, 8, 10, 16}) {
         for (int down : {4, 5, 8, 10}) {
             reset_globals();
@@ -96,8 +90,7 @@ TEST(Board, DealIsOneCycleOverAllCellsOnEveryGrid)
     }
 }
 
-TEST(Board, ArrangementFitsOnlyAPermutationOfTheSolution)
-{
+TEST(Board, ArrangementFitsOnlyAPermutationOfTheSolution) {
     reset_globals();
     set_grid(4, 4);
     const std::uint8_t cut[16] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0};

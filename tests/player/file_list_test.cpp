@@ -9,12 +9,11 @@ namespace {
 using namespace player;
 constexpr std::uint8_t dir = pc::dos::attr_directory, file = pc::dos::attr_archive;
 
-TEST(FileList, DirectoriesFirstThenMatchingFilesLowerCased)
-{
+TEST(FileList, DirectoriesFirstThenMatchingFilesLowerCased) {
     const std::vector<ListingEntry> listing = {
-        {".", dir},         {"..", dir},        {"CAT.PAK", file},  {"PICS", dir},
-        {"README.TXT", file}, {"DOG.LBM", file}, {"OLD.QMS", file}, {"ZOO.IFF", dir},
-        {"SKY.DAX", file},
+        {".", dir},        {"..", dir},          {"CAT.PAK", file},
+        {"PICS", dir},     {"README.TXT", file}, {"DOG.LBM", file},
+        {"OLD.QMS", file}, {"ZOO.IFF", dir},     {"SKY.DAX", file},
     };
     EXPECT_EQ(build_file_list(listing, false, false),
               (std::vector<std::string>{"PrevDir\\", "PICS\\", "ZOO.IFF\\", "cat.pak", "dog.lbm",
@@ -23,11 +22,11 @@ TEST(FileList, DirectoriesFirstThenMatchingFilesLowerCased)
               (std::vector<std::string>{"PrevDir\\", "PICS\\", "ZOO.IFF\\", "old.qms", "NewFile"}));
 }
 
-TEST(FileList, EmptyListsAndEveryPictureKind)
-{
+TEST(FileList, EmptyListsAndEveryPictureKind) {
     EXPECT_EQ(build_file_list({}, false, false), (std::vector<std::string>{"No Files"}));
     EXPECT_EQ(build_file_list({}, true, true), (std::vector<std::string>{"NewFile"}));
-    for (const char* name : {"A.PIC", "A.SCN", "A.PAK", "A.RLB", "A.DAB", "A.DAX", "A.LBM", "A.IFF"})
+    for (const char* name :
+         {"A.PIC", "A.SCN", "A.PAK", "A.RLB", "A.DAB", "A.DAX", "A.LBM", "A.IFF"})
         EXPECT_TRUE(is_listed_file(name, false)) << name;
     EXPECT_FALSE(is_listed_file("A.QMS", false));
     EXPECT_FALSE(is_listed_file("A.PCX", false));
@@ -35,8 +34,7 @@ TEST(FileList, EmptyListsAndEveryPictureKind)
     EXPECT_FALSE(is_listed_file("a.qms", true)) << "the tests are against DOS's upper-case names";
 }
 
-TEST(FileList, CollectsAtMost112Entries)
-{
+TEST(FileList, CollectsAtMost112Entries) {
     std::vector<ListingEntry> listing;
     for (int i = 0; i < 120; ++i)
         listing.push_back({"P" + std::to_string(i) + ".QMS", file});

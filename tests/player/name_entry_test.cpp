@@ -17,8 +17,7 @@ struct Result {
     std::vector<std::string> tones;
 };
 
-Result enter(const std::string& script)
-{
+Result enter(const std::string& script) {
     host::TestMachine pc(script);
     Result result;
     const int code = pc.run([&] {
@@ -34,27 +33,25 @@ Result enter(const std::string& script)
     return result;
 }
 
-TEST(NameEntry, TypedNamesGetTheExtension)
-{
+TEST(NameEntry, TypedNamesGetTheExtension) {
     struct Case {
         const char* script;
         const char* name;
     };
     const Case cases[] = {
         {"type game\nkey Enter\n", "game.qms"},
-        {"type GaMe1\nkey Enter\n", "GaMe1.qms"},            // no case change
+        {"type GaMe1\nkey Enter\n", "GaMe1.qms"}, // no case change
         {"type gamx\nkey Backspace\ntype e\nkey Enter\n", "game.qms"},
-        {"type a b\nkey Enter\n", "ab.qms"},                 // space is ignored
-        {"key Enter\n", ""},                                 // nothing typed: nothing saved
-        {"type game\nkey Esc\n", ""},                        // Esc gives up
-        {"key Backspace\ntype x\nkey Enter\n", "x.qms"},     // Backspace on nothing
+        {"type a b\nkey Enter\n", "ab.qms"},             // space is ignored
+        {"key Enter\n", ""},                             // nothing typed: nothing saved
+        {"type game\nkey Esc\n", ""},                    // Esc gives up
+        {"key Backspace\ntype x\nkey Enter\n", "x.qms"}, // Backspace on nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(enter(c.script).name, c.name) << c.script;
 }
 
-TEST(NameEntry, TheNinthCharacterBeepsAndIsNotTaken)
-{
+TEST(NameEntry, TheNinthCharacterBeepsAndIsNotTaken) {
     const Result r = enter("type abcdefghi\nkey Enter\n");
     EXPECT_EQ(r.name, "abcdefgh.qms");
     EXPECT_EQ(r.tones, (std::vector<std::string>{"tone 800 350"}));

@@ -14,9 +14,8 @@
 namespace player_test {
 
 class PlayerMachine {
-public:
-    explicit PlayerMachine(pc::AdapterKind adapter = pc::AdapterKind::vga)
-    {
+  public:
+    explicit PlayerMachine(pc::AdapterKind adapter = pc::AdapterKind::vga) {
         char pattern[] = "/tmp/tess-player-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         pc::MachineConfig config;
@@ -27,8 +26,7 @@ public:
         pc::install_machine(machine_.get());
         player::reset_globals();
     }
-    ~PlayerMachine()
-    {
+    ~PlayerMachine() {
         pc::install_machine(nullptr);
         machine_.reset();
         std::error_code ignored;
@@ -38,8 +36,7 @@ public:
     PlayerMachine& operator=(const PlayerMachine&) = delete;
 
     // The frequencies of the tones sounded so far, in order.
-    std::vector<int> tones() const
-    {
+    std::vector<int> tones() const {
         std::vector<int> found;
         for (const std::string& e : host_.events)
             if (e.rfind("tone ", 0) == 0)
@@ -48,7 +45,7 @@ public:
     }
     const std::string& folder() const { return folder_; }
 
-private:
+  private:
     pc::FakeHost host_;
     std::string folder_;
     std::unique_ptr<pc::Machine> machine_;

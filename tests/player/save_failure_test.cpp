@@ -18,14 +18,12 @@ namespace {
 
 using namespace player;
 
-std::string read_all(const std::string& path)
-{
+std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(SaveFailure, FullDiskKeepsTheOldFileAndTheName)
-{
+TEST(SaveFailure, FullDiskKeepsTheOldFileAndTheName) {
     char pattern[] = "/tmp/tess-player-save-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
     const std::string old_contents(1158, '\x5A');

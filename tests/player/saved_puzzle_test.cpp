@@ -8,8 +8,7 @@ namespace {
 using namespace player;
 
 // Every field distinct, multi-byte values with different high and low bytes.
-SavedPuzzle sample_puzzle()
-{
+SavedPuzzle sample_puzzle() {
     SavedPuzzle p;
     for (int i = 0; i < max_pieces; ++i) {
         p.cell_x[i] = static_cast<std::int16_t>(0x0100 + i);
@@ -27,8 +26,7 @@ SavedPuzzle sample_puzzle()
     return p;
 }
 
-TEST(SavedPuzzle, LayoutIsByteForByte)
-{
+TEST(SavedPuzzle, LayoutIsByteForByte) {
     const auto bytes = encode_saved_puzzle(sample_puzzle());
     ASSERT_EQ(bytes.size(), 1158u);
     EXPECT_EQ(bytes[0], 0x00); // cell_x[0] = 0x0100, little-endian
@@ -55,8 +53,7 @@ TEST(SavedPuzzle, LayoutIsByteForByte)
     EXPECT_EQ(bytes[1157], 0xFF);
 }
 
-TEST(SavedPuzzle, DecodeGivesBackEveryField)
-{
+TEST(SavedPuzzle, DecodeGivesBackEveryField) {
     const SavedPuzzle original = sample_puzzle();
     auto bytes = encode_saved_puzzle(original);
     std::vector<std::uint8_t> longer(bytes.begin(), bytes.end());
@@ -76,8 +73,7 @@ TEST(SavedPuzzle, DecodeGivesBackEveryField)
     EXPECT_EQ(back.move_count, -2);
 }
 
-TEST(SavedPuzzle, RefusesFilesTheGameCouldNotPlay)
-{
+TEST(SavedPuzzle, RefusesFilesTheGameCouldNotPlay) {
     struct Case {
         const char* what;
         std::size_t at;

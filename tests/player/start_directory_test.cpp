@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(StartDirectory, RestoredOnExit)
-{
+TEST(StartDirectory, RestoredOnExit) {
     char pattern[] = "/tmp/tess-player-cd-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
     std::filesystem::create_directories(folder + "/PICS/DEEP");
