@@ -247,6 +247,10 @@ TEST_F(PlayerGame, DiagonalKeysAndTheBoardsEdges)
     std::vector<std::string> expected = {"tone 1800 350", "tone 1000 350"};
     expected.insert(expected.end(), fanfare.begin(), fanfare.end());
     EXPECT_EQ(p.tones(), expected);
+
+    // With the sound switched off only the fanfare is heard.
+    ASSERT_EQ(p.run("key s\n" + script).exit_code, 0);
+    EXPECT_EQ(p.tones(), fanfare);
 }
 
 TEST_F(PlayerGame, IffThatCannotBeShownThenAGoodPicture) {
