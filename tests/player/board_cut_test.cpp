@@ -71,8 +71,9 @@ TEST_F(BoardCut, PieceImageSizesCountOnlyTheBytesThePixelsFill) {
             const int w = 320 / across, h = 200 / down;
             // Header 4 bytes, four pixels a byte, and the 2 bytes the kernel counts besides.
             EXPECT_EQ(piece_image_size, h * ((w + 3) / 4) + 6) << across << "x" << down;
-            if (across == 16)
+            if (across == 16) {
                 EXPECT_EQ(piece_image_size, cell_image_bytes() - h) << "20-pixel cells";
+            }
         }
     }
 }
