@@ -1,6 +1,6 @@
 #include "host/headless/captures.h"
 
-#include <png.h>
+#include "host/common/png_encoder.h"
 
 #include <cstdio>
 #include <memory>
@@ -37,38 +37,7 @@ File open_temporary(const std::string& path, std::string& temporary, std::string
 }
 
 bool encode_png(std::FILE* file, const pc::Frame& frame) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<std::size_t>(frame.width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            const std::uint32_t rgb =
-                frame.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                          static_cast<std::size_t>(x)];
-            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(rgb >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(rgb >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(rgb);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return encode_rgb_png(file, frame.width, frame.height, frame.rgb.data());
 }
 
 bool frame_is_whole(const pc::Frame& frame, const std::string& path, std::string& error) {

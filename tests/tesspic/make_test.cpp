@@ -76,7 +76,9 @@ TEST(Make, EveryKindReadsBackThroughThePlayersDecoders) {
         picture::ScreenPicture pic;
         picture::decode_screen_picture(file, packed, picture::HeaderRule::first_byte, picture::player_data_limit, pic);
         for (int x = 0; x < 320; x += 40) EXPECT_EQ(tesspic::screen_pixel(pic.image, x, 150), x / 80);
-        if (!packed) EXPECT_EQ(pic.palette, registers);
+        if (!packed) {
+            EXPECT_EQ(pic.palette, registers);
+        }
     }
     std::vector<std::uint8_t> ilbm = tesspic::encode_file(tesspic::OutputKind::lbm, image, rgb);
     picture::IlbmPicture decoded;

@@ -1,5 +1,7 @@
 #include "tools/tesspic/image_io.h"
 
+#include "host/common/png_encoder.h"
+
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
@@ -152,37 +154,25 @@ bool read_image(const std::string& path, RgbImage& image, std::string& error, in
     return ok;
 }
 
-bool write_png(const std::string& path, const RgbImage& image, std::string& error) {
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb, std::string& error) {
     File file = open_file(path, "wb");
     if (!file) {
-        error = std::strerror(errno);
+        error = path + ": " + std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        error = "cannot write PNG";
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-        error = "cannot write PNG";
+    if (!host::encode_rgb_png(file.get(), width, height, rgb) || std::fflush(file.get()) != 0 ||
+        std::ferror(file.get())) {
+        error = "cannot write " + path;
         return false;
     }
     return true;
+}
+
+bool write_png(const std::string& path, const RgbImage& image, std::string& error) {
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = std::uint32_t(image.rgb[i * 3]) << 16 | std::uint32_t(image.rgb[i * 3 + 1]) << 8 | image.rgb[i * 3 + 2];
+    return write_png(path, image.width, image.height, rgb.data(), error);
 }
 
 } // namespace tesspic

@@ -1,4 +1,4 @@
-// Reading photos and drawings (PNG, JPEG) into plain RGB, and writing RGB
+// Reading photos and drawings (PNG, JPEG) into plain RGB, and writing
 // pictures as PNG.  Decoding is left to libpng and libjpeg.
 #pragma once
 
@@ -18,7 +18,8 @@ struct RgbImage {
 bool read_image(const std::string& path, RgbImage& image, std::string& error,
                 int min_width = 0, int min_height = 0);
 
-// Writes an RGB PNG; "-" writes to standard output.
+// Writes 0xRRGGBB pixels as an RGB PNG; "-" writes to standard output.
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb, std::string& error);
 bool write_png(const std::string& path, const RgbImage& image, std::string& error);
 
 } // namespace tesspic

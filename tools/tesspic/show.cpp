@@ -42,16 +42,6 @@ struct ScratchDrive {
     }
 };
 
-RgbImage image_of(const pc::Frame& frame) {
-    RgbImage image;
-    image.width = frame.width;
-    image.height = frame.height;
-    image.rgb.reserve(frame.rgb.size() * 3);
-    for (std::uint32_t c : frame.rgb)
-        image.rgb.insert(image.rgb.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
-    return image;
-}
-
 pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter) {
     pc::MachineConfig config;
     config.adapter = adapter;
@@ -103,7 +93,8 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
     });
     if (!problem.empty()) return fail("show", input + ": " + problem, exit_bad_file);
     std::string error;
-    if (!write_png(output, image_of(machine.frame()), error)) return fail("show", error, exit_bad_file);
+    pc::Frame frame = machine.frame();
+    if (!write_png(output, frame.width, frame.height, frame.rgb.data(), error)) return fail("show", error, exit_bad_file);
     return exit_ok;
 }
 
@@ -131,11 +122,11 @@ int show_library(const std::string& input, const std::string& output) {
     if (count == 0) return fail("show", input + ": the library holds no graphics", exit_bad_file);
 
     constexpr int per_row = 6, cell_w = 106, cell_h = 68, per_page = per_row * 7;
-    RgbImage sheet;
+    pc::Frame sheet;
     sheet.width = per_row * cell_w + 4;
     int sheet_rows = int((count + per_row - 1) / per_row);
     sheet.height = sheet_rows * cell_h + 4;
-    sheet.rgb.assign(std::size_t(sheet.width) * sheet.height * 3, 0xFF);
+    sheet.rgb.assign(std::size_t(sheet.width) * sheet.height, 0xFFFFFF);
 
     ScratchDrive drive;
     host::TestMachine machine({}, machine_for(drive, pc::AdapterKind::vga));
@@ -171,14 +162,11 @@ int show_library(const std::string& input, const std::string& output) {
         int page_row = int(first / per_row);
         for (int y = 0; y < 7 * cell_h && 2 + page_row * cell_h + y < sheet.height - 2; ++y)
             for (int x = 0; x < sheet.width - 4; ++x) {
-                std::uint32_t c = frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
-                std::uint8_t* p = &sheet.rgb[(std::size_t(2 + page_row * cell_h + y) * sheet.width + 2 + x) * 3];
-                p[0] = std::uint8_t(c >> 16);
-                p[1] = std::uint8_t(c >> 8);
-                p[2] = std::uint8_t(c);
+                sheet.rgb[std::size_t(2 + page_row * cell_h + y) * sheet.width + 2 + x] =
+                    frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
             }
     }
-    if (!write_png(output, sheet, error)) return fail("show", error, exit_bad_file);
+    if (!write_png(output, sheet.width, sheet.height, sheet.rgb.data(), error)) return fail("show", error, exit_bad_file);
     return exit_ok;
 }
 
