@@ -1,15 +1,18 @@
 // `tesspic make` on a 640 x 480 photo-like PNG: the whole command (read,
 // fit, four colours, dither, write) and the colour reduction alone, for
-// each dither.
+// each dither; and the PNG encoding of a shown screen, which `tesspic show`
+// and the headless `shot` spend most of their time in.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <stdlib.h>
 
+#include "host/common/png_encoder.h"
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/image_io.h"
 #include "tools/tesspic/quantize.h"
@@ -96,5 +99,33 @@ void BM_MakeFourColour(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MakeFourColour)->ArgName("dither")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A VGA screen of 16 colours in bands and blocks with some detail, as a
+// shown frame holds it.  Arguments: width and height.
+void BM_EncodeShownPng(benchmark::State& state)
+{
+    static const std::uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int c = (x / 40 + y / 30) % 16;
+            if ((x * x + y * 3) % 37 == 0)
+                c = (c + 5) % 16;
+            rgb[static_cast<std::size_t>(y) * w + x] = vga[c];
+        }
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    if (sink == nullptr) {
+        state.SkipWithError("no /dev/null");
+        return;
+    }
+    for (auto _ : state)
+        if (!host::encode_rgb_png(sink, w, h, rgb.data()))
+            state.SkipWithError("libpng failed");
+    std::fclose(sink);
+}
+BENCHMARK(BM_EncodeShownPng)->ArgNames({"w", "h"})->Args({320, 200})->Args({640, 480})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# The programs measured side by side, on this machine and in one run, with
+# what a user would run instead: DOSBox 0.74 starting to its prompt and
+# idling there, and netpbm's ilbmtoppm and ffmpeg decoding the same ILBM
+# pictures.  Prints two tables of medians and ratios (ours / peer).
+#
+#   scripts/compare.sh                  builds the release tree in build/
+#   TESS_BUILD=build-x scripts/compare.sh   uses (and builds) a release tree of
+#                                       your own, relative to the repository
+#   TESS_RUNS=N        runs of each timed figure (default 10)
+#   TESS_IDLE_RUNS=N   idle measurements of 12 s each per program (default 3)
+#   TESS_KEEP=DIR      keeps the corpus, the hyperfine JSON and the raw figures
+#
+# Installs its peers from Debian (dosbox, hyperfine, ffmpeg, time) when they
+# are missing; nothing is fetched otherwise.  Never touches the user's
+# display: every window runs on a private Xvfb.
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${TESS_RUNS:-10}
+idle_runs=${TESS_IDLE_RUNS:-3}
+
+# ---- peers and the build ---------------------------------------------------------------
+TESS_EXTRA_PACKAGES="dosbox hyperfine ffmpeg time ${TESS_EXTRA_PACKAGES:-}" scripts/install-deps.sh
+targets=(tessellon tessforge tesspic)
+if [ -n "${TESS_BUILD:-}" ]; then
+  build=$(realpath --relative-to="$root" "$TESS_BUILD")
+  [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
+  cmake --build "$build" -- --quiet "${targets[@]}" >&2
+else
+  build=build
+  scripts/build.sh "${targets[@]}" >&2
+fi
+for t in "${targets[@]}"; do [ -x "$build/$t" ] || { echo "compare: no $build/$t" >&2; exit 1; }; done
+bin="$root/$build"
+
+work=$(mktemp -d /tmp/tess-compare-XXXXXX)
+xvfb=
+finish() {
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
+  if [ -n "${TESS_KEEP:-}" ]; then
+    mkdir -p "$TESS_KEEP" && cp -r "$work"/. "$TESS_KEEP"/
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+mkdir -p "$work/drive" "$work/home" "$work/corpus" "$work/json" "$work/out"
+export HOME="$work/home" # DOSBox writes its own settings file there
+declare -A figure        # name -> median
+
+say() { printf '%s\n' "$*" >&2; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Median wall time in ms of a whole process, by hyperfine (-N: no shell
+# between; -i: our headless runs end with code 3 when their script ends).
+timed() {
+  local name=$1; shift
+  hyperfine -N -i --style none --warmup 2 --runs "$runs" --export-json "$work/json/$name.json" -- "$*" >/dev/null 2>"$work/hyperfine.log" ||
+    { cat "$work/hyperfine.log" >&2; exit 1; }
+  figure[$name]=$(grep -o '"median": *[0-9.e+-]*' "$work/json/$name.json" | head -1 | awk '{ printf "%.2f", $2 * 1000 }')
+}
+# The same through a shell, for loops over the corpus.
+timed_shell() {
+  local name=$1; shift
+  hyperfine -i --style none --warmup 1 --runs "$(( runs < 5 ? runs : 5 ))" --export-json "$work/json/$name.json" -- "$*" >/dev/null 2>"$work/hyperfine.log" ||
+    { cat "$work/hyperfine.log" >&2; exit 1; }
+  figure[$name]=$(grep -o '"median": *[0-9.e+-]*' "$work/json/$name.json" | head -1 | awk '{ printf "%.2f", $2 * 1000 }')
+}
+# Median peak memory (max RSS) in MB over three runs.
+peak() {
+  local name=$1; shift
+  for _ in 1 2 3; do
+    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || true
+    tail -1 "$work/rss"
+  done | median | awk '{ printf "%.1f", $1 / 1024 }' >"$work/value"
+  figure[$name]=$(cat "$work/value")
+}
+
+# ---- DOSBox: its settings, start to exit -------------------------------------------------
+cat >"$work/dosbox.conf" <<'CONF'
+# What a user of the old programs would start: DOSBox's own defaults written
+# out, a VGA machine with the PC speaker, no mounts, nothing autostarted.
+[sdl]
+fullscreen=false
+output=surface
+autolock=false
+[dosbox]
+machine=svga_s3
+memsize=16
+[render]
+frameskip=0
+aspect=false
+scaler=normal2x
+[cpu]
+core=auto
+cputype=auto
+cycles=auto
+[mixer]
+nosound=false
+rate=44100
+[speaker]
+pcspeaker=true
+[autoexec]
+CONF
+dosbox_dummy=(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf")
+say "DOSBox with dummy video and audio: start to exit"
+timed dosbox_start "${dosbox_dummy[*]}" -c exit
+peak dosbox_peak "${dosbox_dummy[@]}" -c exit
+
+# ---- ours headless: start-up to the first frame -----------------------------------------------
+printf 'shot %s/out/first.png\n' "$work" >"$work/first.script"
+for p in tessellon tessforge; do
+  say "$p headless: start-up to the first frame"
+  run=("$bin/$p" --headless --drive "C=$work/drive" --script "$work/first.script")
+  timed "${p}_headless_start" "${run[*]}"
+  peak "${p}_headless_peak" "${run[@]}"
+done
+
+# ---- a private Xvfb ----------------------------------------------------------------------
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & xvfb=$!
+exec 5>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "compare: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+
+say "DOSBox in the Xvfb: start to exit"
+dosbox_window=(env SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf")
+timed dosbox_window_start "${dosbox_window[*]}" -c exit
+peak dosbox_window_peak "${dosbox_window[@]}" -c exit
+
+# Start to the first frame in a window: the window host shows its window
+# with the first frame it presents, so the time until a window of the
+# program's title is viewable, polled with xdotool (a few ms a look).
+first_window_ms() {
+  local exe=$1 title=$2 start now pid gone=0
+  start=$EPOCHREALTIME
+  (cd "$work/drive" && SDL_AUDIODRIVER=dummy exec "$exe" --drive "C=$work/drive") & pid=$!
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null; then gone=1; break; fi
+    if awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a > 20) }'; then gone=1; break; fi
+  done
+  now=$EPOCHREALTIME
+  kill -TERM "$pid" 2>/dev/null || true
+  # SDL turns the signal into a quit event; a program that ignored it is ended.
+  for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ "$gone" = 0 ] || { echo "compare: $exe showed no window" >&2; return 1; }
+  awk -v a="$start" -v b="$now" 'BEGIN { printf "%.2f\n", (b - a) * 1000 }'
+}
+for pair in tessellon:Tessellon tessforge:Tessforge; do
+  p=${pair%%:*}
+  say "$p in a window: start-up to the first frame"
+  first_window_ms "$bin/$p" "${pair#*:}" >/dev/null # warm-up
+  for _ in $(seq "$runs"); do first_window_ms "$bin/$p" "${pair#*:}"; done | median >"$work/value"
+  figure[${p}_window_start]=$(cat "$work/value")
+done
+
+# ---- idle: DOSBox at its prompt, ours in their first waiting screen --------------------------------
+hz=$(getconf CLK_TCK)
+dosbox_idle_once() {
+  local pid before after
+  "${dosbox_window[@]}" >/dev/null 2>&1 & pid=$!
+  sleep 2
+  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep 10
+  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f\n", 100 * t / hz / 10 }'
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+}
+say "DOSBox idle at its prompt in the Xvfb, ${idle_runs} x 12 s"
+for _ in $(seq "$idle_runs"); do dosbox_idle_once; done | median >"$work/value"
+figure[dosbox_idle]=$(cat "$work/value")
+
+# bench/window_idle.sh gives idle CPU and peak memory on its own Xvfb.
+for p in tessellon tessforge; do
+  say "$p idle in a window, ${idle_runs} x 12 s"
+  : >"$work/idle"
+  for _ in $(seq "$idle_runs"); do bench/window_idle.sh "$build" "$p" >>"$work/idle"; done
+  figure[${p}_idle]=$(awk '/idle CPU/ { print $3 + 0 }' "$work/idle" | median)
+  figure[${p}_window_peak]=$(awk '/peak memory/ { print $3 + 0 }' "$work/idle" | median)
+done
+
+# ---- the ILBM corpus, made by ppmtoilbm -----------------------------------------------------------
+say "making the ILBM corpus"
+c="$work/corpus"
+quant16() { pnmquant 16 2>/dev/null; }
+ppmpat -madras 640 480 2>/dev/null | quant16 >"$c/madras.ppm"
+ppmtoilbm -compress -fixplanes 4 "$c/madras.ppm" >"$c/madras-640x480x4.lbm" 2>/dev/null
+ppmtoilbm -nocompress -fixplanes 4 "$c/madras.ppm" >"$c/madras-640x480x4-raw.lbm" 2>/dev/null
+ppmpat -camo 640 350 2>/dev/null | quant16 | ppmtoilbm -compress -fixplanes 4 >"$c/camo-640x350x4.lbm" 2>/dev/null
+pgmnoise 640 480 2>/dev/null | pgmtoppm white 2>/dev/null | quant16 |
+  ppmtoilbm -compress -fixplanes 4 >"$c/noise-640x480x4.lbm" 2>/dev/null
+pgmramp -ellipse 640 200 2>/dev/null | pgmtoppm white 2>/dev/null | quant16 |
+  ppmtoilbm -compress -fixplanes 4 >"$c/ramp-640x200x4.lbm" 2>/dev/null
+ppmpat -gingham3 320 200 2>/dev/null | quant16 | ppmtoilbm -compress -fixplanes 4 >"$c/gingham-320x200x4.lbm" 2>/dev/null
+ppmpat -tartan 320 200 2>/dev/null | pnmquant 4 2>/dev/null |
+  ppmtoilbm -compress -fixplanes 2 >"$c/tartan-320x200x2.lbm" 2>/dev/null
+# A puzzle picture as the player shows it, back through netpbm.
+"$bin/tesspic" show samples/MOSAIC.PAK -o "$work/out/mosaic.png"
+pngtopnm "$work/out/mosaic.png" 2>/dev/null | pnmquant 4 2>/dev/null |
+  ppmtoilbm -compress -fixplanes 2 >"$c/mosaic-320x200x2.lbm" 2>/dev/null
+rm -f "$c"/*.ppm
+corpus=("$c"/*.lbm)
+ffmpeg_reads=1
+ffmpeg -v error -i "${corpus[0]}" -f image2pipe -c:v ppm -y /dev/null 2>/dev/null || ffmpeg_reads=0
+
+for f in "${corpus[@]}"; do
+  n=$(basename "$f" .lbm)
+  say "decoding $n"
+  "$bin/tesspic" show "$f" -o "$work/out/check.png" || { echo "compare: tesspic cannot show $f" >&2; exit 1; }
+  timed "tesspic_$n" "$bin/tesspic" show "$f" -o "$work/out/$n.png"
+  timed "ilbmtoppm_$n" ilbmtoppm "$f"
+  [ "$ffmpeg_reads" = 1 ] && timed "ffmpeg_$n" ffmpeg -v error -i "$f" -f image2pipe -c:v ppm -y /dev/null
+done
+say "decoding the corpus in one batch"
+list="${corpus[*]}"
+timed_shell tesspic_batch "for f in $list; do '$bin/tesspic' show \$f -o '$work/out/batch.png'; done"
+timed_shell ilbmtoppm_batch "for f in $list; do ilbmtoppm \$f >/dev/null; done"
+[ "$ffmpeg_reads" = 1 ] &&
+  timed_shell ffmpeg_batch "for f in $list; do ffmpeg -v error -i \$f -f image2pipe -c:v ppm -y /dev/null; done"
+
+# ---- the tables -------------------------------------------------------------------------------------
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "-" }'; }
+verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r != "-" && r + 0 < g) ? "yes" : "NO" }'; }
+row() { # figure, ours, peer name, peer value, unit, goal (ratio below)
+  local r
+  r=$(ratio "$2" "$4")
+  printf '| %s | %s %s | %s: %s %s | %s | < %s | %s |\n' "$1" "$2" "$5" "$3" "$4" "$5" "$r" "$6" "$(verdict "$r" "$6")"
+}
+cpu_model=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
+mem_total=$(awk '/MemTotal/ { printf "%.1f GB", $2 / 1024 / 1024 }' /proc/meminfo)
+echo
+echo "Machine: $(nproc) cores, ${cpu_model:-unknown CPU}, $mem_total RAM; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Medians of $runs runs (idle: of $idle_runs runs of 10 s; memory: of 3 runs)."
+echo
+echo "| figure | ours | peer | ours / peer | goal | met |"
+echo "|---|---|---|---|---|---|"
+for p in tessellon tessforge; do
+  row "$p start-up to first frame, headless" "${figure[${p}_headless_start]}" "DOSBox start to exit" "${figure[dosbox_start]}" ms 0.2
+done
+for p in tessellon tessforge; do
+  row "$p start-up to first frame, window (Xvfb)" "${figure[${p}_window_start]}" "DOSBox start to exit" "${figure[dosbox_start]}" ms 0.2
+done
+for p in tessellon tessforge; do
+  row "$p start-up to first frame, window (Xvfb)" "${figure[${p}_window_start]}" "DOSBox in Xvfb, start to exit" "${figure[dosbox_window_start]}" ms 0.2
+done
+for p in tessellon tessforge; do
+  row "$p peak memory, headless" "${figure[${p}_headless_peak]}" "DOSBox" "${figure[dosbox_peak]}" MB 0.5
+done
+for p in tessellon tessforge; do
+  row "$p peak memory, window (Xvfb)" "${figure[${p}_window_peak]}" "DOSBox" "${figure[dosbox_peak]}" MB 0.5
+done
+for p in tessellon tessforge; do
+  row "$p peak memory, window (Xvfb)" "${figure[${p}_window_peak]}" "DOSBox in Xvfb" "${figure[dosbox_window_peak]}" MB 0.5
+done
+for p in tessellon tessforge; do
+  row "$p idle CPU in a window (Xvfb)" "${figure[${p}_idle]}" "DOSBox in Xvfb at its prompt" "${figure[dosbox_idle]}" "% of a core" 0.1
+done
+echo
+echo "ILBM decoding, whole process (ms): tesspic show (to PNG) against ilbmtoppm (to PPM) and ffmpeg (to PPM)."
+[ "$ffmpeg_reads" = 1 ] || echo "ffmpeg could not read ILBM here: its columns are empty."
+echo
+echo "| picture | bytes | tesspic | ilbmtoppm | ffmpeg | ours / ilbmtoppm | ours / ffmpeg | goal < 1 met |"
+echo "|---|---|---|---|---|---|---|---|"
+for name in "${corpus[@]}" batch; do
+  n=$(basename "$name" .lbm)
+  ours=${figure[tesspic_$n]} nb=${figure[ilbmtoppm_$n]} ff=${figure[ffmpeg_$n]:-}
+  r1=$(ratio "$ours" "$nb")
+  r2=-
+  [ -n "$ff" ] && r2=$(ratio "$ours" "$ff")
+  met=$(verdict "$r1" 1)
+  [ "$r2" != - ] && [ "$(verdict "$r2" 1)" = NO ] && met=NO
+  size=all
+  [ "$n" != batch ] && size=$(stat -c %s "$name")
+  [ "$n" = batch ] && n="all ${#corpus[@]} in one batch"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$size" "$ours" "$nb" "${ff:--}" "$r1" "$r2" "$met"
+done
