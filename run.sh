@@ -13,5 +13,4 @@ if [ "${1:-}" = "player" ]; then shift; fi
 for arg in "$@"; do
   case "$arg" in --drive|--drive=*) exec "$here/build/$program" "$@";; esac
 done
-cd "$here/samples"
-exec "$here/build/$program" "$@"
+exec "$here/build/$program" --drive "C=$here/samples" "$@"
