@@ -1,0 +1,145 @@
+// Faults injected into the DOS layer's own host calls, planned by call
+// number: a save is first run clean to count its calls, then once for every
+// call with that call failing (or, for a write, storing half its bytes and
+// the disk full from then on).
+#pragma once
+
+#include <cerrno>
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/dos/host_calls.h"
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+using pc::dos::HostCall;
+
+struct Fault {
+    int at = -1;        // the call that fails; -1: none
+    int error = EIO;    // its errno
+    bool short_write = false; // a write at `at` stores half, every later write: disk full
+};
+
+// Counts every host call and fails the planned one while it is installed.
+class FaultInjector {
+  public:
+    explicit FaultInjector(Fault fault) : fault_(fault) {
+        pc::dos::set_fault_hook([this](HostCall call, std::size_t& count) {
+            return next(call, count);
+        });
+    }
+    ~FaultInjector() { pc::dos::set_fault_hook({}); }
+    FaultInjector(const FaultInjector&) = delete;
+    FaultInjector& operator=(const FaultInjector&) = delete;
+
+    const std::vector<HostCall>& calls() const { return calls_; }
+    // The kind of the call that was made to fail; false when none was reached.
+    bool fired(HostCall& kind) const {
+        if (fault_.at < 0 || fault_.at >= int(calls_.size()))
+            return false;
+        kind = calls_[std::size_t(fault_.at)];
+        return true;
+    }
+
+  private:
+    int next(HostCall call, std::size_t& count) {
+        const int index = int(calls_.size());
+        calls_.push_back(call);
+        if (disk_full_ && call == HostCall::write)
+            return ENOSPC;
+        if (index != fault_.at)
+            return 0;
+        if (fault_.short_write && call == HostCall::write && count > 1) {
+            count /= 2;
+            disk_full_ = true;
+            return 0;
+        }
+        return fault_.error;
+    }
+
+    Fault fault_;
+    std::vector<HostCall> calls_;
+    bool disk_full_ = false;
+};
+
+inline const char* call_name(HostCall call) {
+    static const char* const names[] = {"open",  "read",   "write",    "fsync", "rename",
+                                        "mkdir", "unlink", "truncate", "close"};
+    return names[static_cast<int>(call)];
+}
+
+// Every fault worth trying at call `at` of kind `call`.
+inline std::vector<Fault> faults_for(int at, HostCall call) {
+    std::vector<Fault> faults = {{at, EIO, false}, {at, EACCES, false}};
+    if (call == HostCall::write || call == HostCall::open || call == HostCall::rename)
+        faults.push_back({at, ENOSPC, false});
+    if (call == HostCall::write)
+        faults.push_back({at, 0, true});
+    return faults;
+}
+
+inline std::string describe(const Fault& fault, HostCall call) {
+    return std::string("call ") + std::to_string(fault.at) + " (" + call_name(call) + ") " +
+           (fault.short_write ? "half written, then disk full" : "fails with errno " +
+                                                                    std::to_string(fault.error));
+}
+
+// ---- folders and files --------------------------------------------------------------
+
+inline fs::path make_folder(const char* what) {
+    std::string pattern = (fs::temp_directory_path() / (std::string("tess-") + what + "-XXXXXX")).string();
+    const char* made = ::mkdtemp(pattern.data());
+    return made ? fs::path(made) : fs::path();
+}
+
+class Folder {
+  public:
+    explicit Folder(const char* what) : path_(make_folder(what)) {}
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
+
+inline std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_all(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Bytes that differ from their neighbours and from any other test's file.
+inline std::string pattern_bytes(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + seed * 17 + (i >> 8)) & 0xFF);
+    return bytes;
+}
+
+} // namespace reliability
