@@ -258,10 +258,7 @@ class Drawer {
             compose_planar_row(rows_, i, out);
             pc::outp(0x3C4, 2);
             pc::outp(0x3C5, mask);
-            for (int x = 0; x < 80; ++x) {
-                if (out[x] != 0)
-                    pc::poke(0xA000, static_cast<std::uint16_t>(base + x), out[x]);
-            }
+            pc::poke_block(0xA000, base, out, sizeof out);
         }
         pc::outp(0x3C4, 2);
         pc::outp(0x3C5, 0x0F);

@@ -26,6 +26,8 @@ std::uint8_t* screen_segment(std::uint16_t segment, std::size_t* size = nullptr)
 // A byte written at segment:offset.  A000h goes through the map mask
 // (select planes with outp(0x3C4, 2); outp(0x3C5, mask)).
 void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+// A block move (REP MOVSB) of `count` bytes to segment:offset.
+void poke_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count);
 std::uint8_t peek(std::uint16_t segment, std::uint16_t offset);
 
 // ---- I/O ports -------------------------------------------------------------

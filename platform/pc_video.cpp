@@ -53,6 +53,10 @@ void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
     display().write_byte(segment, offset, value);
 }
 
+void poke_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count) {
+    display().write_block(segment, offset, bytes, count);
+}
+
 std::uint8_t peek(std::uint16_t segment, std::uint16_t offset) {
     return display().read_byte(segment, offset);
 }

@@ -186,6 +186,24 @@ void Display::write_byte(std::uint16_t segment, std::uint16_t offset, std::uint8
     s.touch();
 }
 
+void Display::write_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes,
+                          std::size_t count) {
+    State& s = *state_;
+    const std::uint32_t address = segment * 16u + offset;
+    // Only a block that stays inside the plane window takes the fast path;
+    // anything else goes byte by byte with write_byte's own rules.
+    if (address >= 0xA0000 && address + count <= 0xB0000 && has_planes(adapter_)) {
+        const std::size_t at = address - 0xA0000;
+        for (int p = 0; p < 4; ++p)
+            if (s.map_mask & (1 << p))
+                std::memcpy(&s.planes[p][at], bytes, count);
+        s.touch();
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        write_byte(segment, static_cast<std::uint16_t>(offset + i), bytes[i]);
+}
+
 std::uint8_t Display::read_byte(std::uint16_t segment, std::uint16_t offset) const {
     const State& s = *state_;
     std::uint32_t address = segment * 16u + offset;

@@ -63,6 +63,10 @@ public:
     std::uint8_t* segment_memory(std::uint16_t segment, std::size_t* size);
     // Byte access through the segment, A000h going through the map mask.
     void write_byte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+    // `count` bytes from segment:offset on, as that many write_byte calls
+    // would store them (a block move of the CPU), but at memcpy speed.
+    void write_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes,
+                     std::size_t count);
     std::uint8_t read_byte(std::uint16_t segment, std::uint16_t offset) const;
     std::uint8_t* plane(int index); // 64 KB each, A000h planes 0-3
 

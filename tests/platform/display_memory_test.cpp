@@ -2,6 +2,8 @@
 // and the frame shows it back at its place.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <numeric>
 
 #include "platform/display/display.h"
@@ -100,6 +102,35 @@ TEST(DisplayMemory, MapMaskSelectsThePlanesAWriteReaches) {
     display.port_out(0x3CE, 4);
     display.port_out(0x3CF, 3);
     EXPECT_EQ(display.read_byte(0xA000, 100), 0x0F);
+}
+
+TEST(DisplayMemory, BlockWritesStoreWhatByteWritesStore) {
+    // Same bytes through both paths, on planes, CGA memory and across the
+    // end of the plane window, must leave identical memories.
+    FakeHost host;
+    Display blocks(AdapterKind::vga, host), bytes(AdapterKind::vga, host);
+    std::uint8_t data[300];
+    for (int i = 0; i < 300; ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (Display* d : {&blocks, &bytes}) {
+        ASSERT_TRUE(d->set_bios_mode(0x12));
+        d->port_out(0x3C4, 2);
+        d->port_out(0x3C5, 0x06);
+    }
+    auto both = [&](std::uint16_t segment, std::uint16_t offset, std::size_t count) {
+        std::uint64_t before = blocks.generation();
+        blocks.write_block(segment, offset, data, count);
+        EXPECT_NE(blocks.generation(), before);
+        for (std::size_t i = 0; i < count; ++i)
+            bytes.write_byte(segment, static_cast<std::uint16_t>(offset + i), data[i]);
+    };
+    both(0xA000, 80, 300);
+    both(0xA000, 0xFF00, 300); // runs past the window: the rest is dropped
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(std::memcmp(blocks.plane(p), bytes.plane(p), 65536), 0) << "plane " << p;
+    for (Display* d : {&blocks, &bytes}) ASSERT_TRUE(d->set_bios_mode(4));
+    both(0xB800, 8000, 300);
+    std::size_t size = 0;
+    EXPECT_EQ(std::memcmp(blocks.segment_memory(0xB800, &size), bytes.segment_memory(0xB800, &size), size), 0);
 }
 
 TEST(DisplayMemory, SegmentArithmeticAndBoundsOfTheWindows) {
