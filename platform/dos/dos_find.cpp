@@ -80,6 +80,20 @@ void fill_record(FindRecord& record, const Found& found, std::uint32_t next) {
     put32(record.reserved + next_entry_at, next);
 }
 
+// A folder that cannot be read fails the search with the host's reason
+// (access denied, a read fault through the critical-error path) instead of
+// looking empty, so a program can say why it shows nothing.
+bool folder_readable(Dos::State& state, const Folder& folder, std::uint16_t& error) {
+    int retries = 0;
+    for (;;) {
+        UniqueFd readable(host::open_at(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY));
+        if (readable.valid())
+            return true;
+        if (!host_failure(state, folder.drive, errno, false, error, retries, path_not_found))
+            return false;
+    }
+}
+
 } // namespace
 
 void dos_time_and_date(std::int64_t seconds, std::uint16_t& time, std::uint16_t& date) {
@@ -123,7 +137,8 @@ bool find_first(std::string_view pattern, std::uint8_t attributes, std::uint16_t
     std::vector<std::string> names;
     Folder folder;
     if (!resolve_names(state, path, path.parts.size() - 1, names, error) ||
-        !open_folder(state, path.drive, names, folder, error))
+        !open_folder(state, path.drive, names, folder, error) ||
+        !folder_readable(state, folder, error))
         return false;
 
     Search search;
