@@ -102,17 +102,19 @@ TEST_F(DosFind, RecordCarriesAttributeSizeNameAndTime) {
 
     dos::FindRecord party = first("PARTY.NAM", 0);
     EXPECT_EQ(party.attribute, dos::attr_archive);
-    EXPECT_EQ(party.size, 16u);
+    // Copies: the record is packed, and a reference to its fields would be
+    // misaligned.
+    EXPECT_EQ(std::uint32_t{party.size}, 16u);
     EXPECT_STREQ(party.name, "PARTY.NAM");
-    EXPECT_EQ(party.date, (21 << 9) | (2 << 5) | 3);
-    EXPECT_EQ(party.time, (4 << 11) | (5 << 5) | 3);
+    EXPECT_EQ(int{party.date}, (21 << 9) | (2 << 5) | 3);
+    EXPECT_EQ(int{party.time}, (4 << 11) | (5 << 5) | 3);
 
     EXPECT_EQ(first("LOCKED.DAB", 0).attribute, dos::attr_archive | dos::attr_read_only);
     EXPECT_EQ(first("HIDDEN~1.DAB", dos::attr_hidden).attribute,
               dos::attr_archive | dos::attr_hidden);
     dos::FindRecord pics = first("PICS", dos::attr_directory);
     EXPECT_EQ(pics.attribute, dos::attr_directory);
-    EXPECT_EQ(pics.size, 0u);
+    EXPECT_EQ(std::uint32_t{pics.size}, 0u);
     EXPECT_EQ(first("PICS\\.", dos::attr_directory).attribute, dos::attr_directory);
 }
 
