@@ -182,11 +182,8 @@ bool make_directory(std::string_view text, std::uint16_t& error) {
     int drive = target.folder.drive;
     int retries = 0;
     for (;;) {
-        if (state.drives[drive].read_only) {
-            if (critical_error(state, drive, device_write_protect, true, error, retries))
-                continue;
+        if (!wait_until_writable(state, drive, state.drives[drive].read_only, error, retries))
             return false;
-        }
         if (host::mkdir_at(target.folder.fd.get(), target.name.c_str(), 0777) == 0)
             return true;
         if (!host_failure(state, drive, errno, true, error, retries, path_not_found))

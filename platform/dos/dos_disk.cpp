@@ -93,6 +93,14 @@ bool critical_error(Dos::State& state, int drive, DeviceError code, bool writing
     return false;
 }
 
+bool wait_until_writable(Dos::State& state, int drive, const bool& read_only, std::uint16_t& error,
+                         int& retries) {
+    while (read_only)
+        if (!critical_error(state, drive, device_write_protect, true, error, retries))
+            return false;
+    return true;
+}
+
 bool host_failure(Dos::State& state, int drive, int host_errno, bool writing, std::uint16_t& error,
                   int& retries, std::uint16_t not_found) {
     switch (host_errno) {

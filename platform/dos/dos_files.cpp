@@ -73,6 +73,22 @@ bool write_all(int fd, const std::uint8_t* bytes, std::size_t count, std::size_t
     return true;
 }
 
+// The open handle a read or a write goes through; none (and the DOS error)
+// when it is not open or was opened only for the other way.
+FileHandle* transfer_handle(Dos::State& state, std::uint16_t handle, OpenMode refused,
+                            std::uint16_t& error) {
+    FileHandle* file = open_handle(state, handle);
+    if (!file) {
+        error = invalid_handle;
+        return nullptr;
+    }
+    if (file->mode == refused) {
+        error = access_denied;
+        return nullptr;
+    }
+    return file;
+}
+
 } // namespace
 
 bool create_file(std::string_view path, std::uint16_t& handle, std::uint16_t& error) {
@@ -92,11 +108,8 @@ bool create_file(std::string_view path, std::uint16_t& handle, std::uint16_t& er
     int drive = target.folder.drive;
     int retries = 0;
     for (;;) {
-        if (state.drives[drive].read_only) {
-            if (critical_error(state, drive, device_write_protect, true, error, retries))
-                continue;
+        if (!wait_until_writable(state, drive, state.drives[drive].read_only, error, retries))
             return false;
-        }
         int fd;
         if (target.entry) {
             struct stat info;
@@ -193,16 +206,10 @@ bool close_file(std::uint16_t handle, std::uint16_t& error) {
 bool read_file(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done,
                std::uint16_t& error) {
     Dos::State& state = current_kernel();
-    FileHandle* file = open_handle(state, handle);
     done = 0;
-    if (!file) {
-        error = invalid_handle;
+    FileHandle* file = transfer_handle(state, handle, OpenMode::write, error);
+    if (!file)
         return false;
-    }
-    if (file->mode == OpenMode::write) {
-        error = access_denied;
-        return false;
-    }
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     int retries = 0;
     while (done < count) {
@@ -222,23 +229,14 @@ bool read_file(std::uint16_t handle, void* buffer, std::uint16_t count, std::uin
 bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count, std::uint16_t& done,
                 std::uint16_t& error) {
     Dos::State& state = current_kernel();
-    FileHandle* file = open_handle(state, handle);
     done = 0;
-    if (!file) {
-        error = invalid_handle;
+    FileHandle* file = transfer_handle(state, handle, OpenMode::read, error);
+    if (!file)
         return false;
-    }
-    if (file->mode == OpenMode::read) {
-        error = access_denied;
-        return false;
-    }
     int retries = 0;
     for (;;) {
-        if (file->host_read_only) {
-            if (critical_error(state, file->drive, device_write_protect, true, error, retries))
-                continue;
+        if (!wait_until_writable(state, file->drive, file->host_read_only, error, retries))
             return false;
-        }
         bool written;
         if (count == 0) { // DOS: a write of nothing cuts the file at the position
             off_t position = lseek(file->fd.get(), 0, SEEK_CUR);
@@ -323,11 +321,8 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents,
     int drive = target.folder.drive;
     int retries = 0;
     for (;;) {
-        if (state.drives[drive].read_only) {
-            if (critical_error(state, drive, device_write_protect, true, error, retries))
-                continue;
+        if (!wait_until_writable(state, drive, state.drives[drive].read_only, error, retries))
             return false;
-        }
         // A dot name: if the run dies before the rename, what is left is a
         // hidden file the programs never list, and the old file is whole.
         std::string temp;

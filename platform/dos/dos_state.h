@@ -138,6 +138,10 @@ bool critical_error(Dos::State& state, int drive, DeviceError code, bool writing
 // Returns true when the request should be tried again.
 bool host_failure(Dos::State& state, int drive, int host_errno, bool writing, std::uint16_t& error,
                   int& retries, std::uint16_t not_found = file_not_found);
+// Holds a write while `read_only` is set: the critical-error handler may mend
+// the drive and retry.  False, with the DOS error, when it gives up.
+bool wait_until_writable(Dos::State& state, int drive, const bool& read_only, std::uint16_t& error,
+                         int& retries);
 
 // ---- times and dates --------------------------------------------------------
 void dos_time_and_date(std::int64_t seconds, std::uint16_t& time, std::uint16_t& date);
