@@ -3,6 +3,7 @@
 #include "host/common/png_encoder.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,9 +17,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Writes through a temporary name so a failed capture never leaves half a file.
-bool finish(File file, const std::string& temporary, const std::string& path, std::string& error) {
-    const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+// Writes through a temporary name so a failed capture never leaves half a
+// file.  `write` returns false when it could not produce the contents.
+bool write_through_temporary(const std::string& path, std::string& error,
+                             const std::function<bool(std::FILE*)>& write) {
+    const std::string temporary = path + ".tmp";
+    File file(std::fopen(temporary.c_str(), "wb"));
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    const bool written =
+        write(file.get()) && std::fflush(file.get()) == 0 && !std::ferror(file.get());
     file.reset();
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
@@ -26,14 +36,6 @@ bool finish(File file, const std::string& temporary, const std::string& path, st
         return false;
     }
     return true;
-}
-
-File open_temporary(const std::string& path, std::string& temporary, std::string& error) {
-    temporary = path + ".tmp";
-    File file(std::fopen(temporary.c_str(), "wb"));
-    if (!file)
-        error = "cannot write " + path;
-    return file;
 }
 
 bool encode_png(std::FILE* file, const pc::Frame& frame) {
@@ -55,29 +57,18 @@ bool frame_is_whole(const pc::Frame& frame, const std::string& path, std::string
 bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
     if (!frame_is_whole(frame, path, error))
         return false;
-    std::string temporary;
-    File file = open_temporary(path, temporary, error);
-    if (!file)
-        return false;
-    if (!encode_png(file.get(), frame)) {
-        file.reset();
-        std::remove(temporary.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return finish(std::move(file), temporary, path, error);
+    return write_through_temporary(path, error,
+                                   [&](std::FILE* file) { return encode_png(file, frame); });
 }
 
 bool write_pgm(const std::string& path, const pc::Frame& frame, std::string& error) {
     if (!frame_is_whole(frame, path, error))
         return false;
-    std::string temporary;
-    File file = open_temporary(path, temporary, error);
-    if (!file)
-        return false;
-    std::fprintf(file.get(), "P5\n%d %d\n255\n", frame.width, frame.height);
-    std::fwrite(frame.colours.data(), 1, frame.colours.size(), file.get());
-    return finish(std::move(file), temporary, path, error);
+    return write_through_temporary(path, error, [&](std::FILE* file) {
+        std::fprintf(file, "P5\n%d %d\n255\n", frame.width, frame.height);
+        std::fwrite(frame.colours.data(), 1, frame.colours.size(), file);
+        return true;
+    });
 }
 
 bool write_text_screen(const std::string& path, const pc::Display& display, std::string& error) {
@@ -85,21 +76,19 @@ bool write_text_screen(const std::string& path, const pc::Display& display, std:
         error = "cannot write " + path + ": the screen shows a graphics mode, not text";
         return false;
     }
-    std::string temporary;
-    File file = open_temporary(path, temporary, error);
-    if (!file)
-        return false;
-    for (int row = 0; row < 25; ++row) {
-        std::string line = display.text_row(row);
-        // Empty cells read as blanks.
-        for (char& c : line)
-            if (c == '\0')
-                c = ' ';
-        line.erase(line.find_last_not_of(' ') + 1);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), file.get());
-    }
-    return finish(std::move(file), temporary, path, error);
+    return write_through_temporary(path, error, [&](std::FILE* file) {
+        for (int row = 0; row < 25; ++row) {
+            std::string line = display.text_row(row);
+            // Empty cells read as blanks.
+            for (char& c : line)
+                if (c == '\0')
+                    c = ' ';
+            line.erase(line.find_last_not_of(' ') + 1);
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), file);
+        }
+        return true;
+    });
 }
 
 } // namespace host
