@@ -32,7 +32,8 @@ const char* const error_icon_art[] = {
     "#######################",
     ".......................",
 };
-// Framed buttons with an arrow: paging in the image picker.
+// A framed button with an arrow: paging down in the image picker; drawn
+// upside down, it pages up.
 const char* const page_down_button_art[] = {
     "...##################...",
     "...#................#...",
@@ -51,28 +52,6 @@ const char* const page_down_button_art[] = {
     "...#.......##.......#...",
     "...#................#...",
     "...#................#...",
-    "...#................#...",
-    "...#................#...",
-    "...##################...",
-};
-const char* const page_up_button_art[] = {
-    "...##################...",
-    "...#................#...",
-    "...#................#...",
-    "...#................#...",
-    "...#................#...",
-    "...#.......##.......#...",
-    "...#......####......#...",
-    "...#.....######.....#...",
-    "...#....########....#...",
-    "...#...##########...#...",
-    "...#..############..#...",
-    "...#......####......#...",
-    "...#......####......#...",
-    "...#......####......#...",
-    "...#......####......#...",
-    "...#......####......#...",
-    "...#......####......#...",
     "...#................#...",
     "...#................#...",
     "...##################...",
@@ -190,6 +169,7 @@ struct ShapeArt {
     std::uint16_t width, height; // pixels
     const char* const* rows;     // null: a swatch computed below
     const char* legend;
+    bool upside_down = false; // the rows read from the last to the first
 };
 
 // Sizes as the dialogs expect them; the art may be one pixel wider to fill
@@ -197,7 +177,7 @@ struct ShapeArt {
 const ShapeArt shape_art[shape_count] = {
     {23, 13, error_icon_art, normal_legend},
     {24, 20, page_down_button_art, normal_legend},
-    {24, 20, page_up_button_art, normal_legend},
+    {24, 20, page_down_button_art, normal_legend, true},
     {23, 14, busy_icon_art, normal_legend},
     {20, 14, nullptr, nullptr},
     {20, 14, nullptr, nullptr},
@@ -255,7 +235,7 @@ void pack(BuiltShape& built, int width, int height, const std::function<int(int,
 // Pixels past the art's edge take colour 3 (white).
 void build_from_art(BuiltShape& built, const ShapeArt& art) {
     pack(built, art.width, art.height, [&art](int x, int y) {
-        const char* row = art.rows[y];
+        const char* row = art.rows[art.upside_down ? art.height - 1 - y : y];
         for (int k = 0; k <= x; ++k)
             if (row[k] == 0)
                 return 3;
