@@ -37,6 +37,18 @@ const std::vector<std::string> fanfare = {
     "tone 698 525", "tone 880 175", "tone 1046 525",
 };
 
+// The beeps of a game's last moves, then the fanfare of the finished picture.
+std::vector<std::string> then_fanfare(std::vector<std::string> tones) {
+    for (const std::string& tone : fanfare)
+        tones.push_back(tone);
+    return tones;
+}
+
+// Loads the first saved puzzle of the list and goes on solving it.
+std::string load_first_and_solve() {
+    return menu_moves(1, 5) + "key Enter\nkey Enter\n" + "key Up\nkey Up\nkey Enter\nkey Space\n";
+}
+
 bool contains_fanfare(const std::vector<std::string>& tones) {
     return std::search(tones.begin(), tones.end(), fanfare.begin(), fanfare.end()) != tones.end();
 }
@@ -114,6 +126,17 @@ class PlayerGame : public ::testing::Test {
         return deal;
     }
 
+    // NEARLY.QMS: every piece at home but those of cells `a` and `b`, swapped.
+    void put_nearly_solved(int a, int b, int moves) {
+        Puzzle nearly;
+        nearly.picture_name = "cat.pic";
+        for (int i = 0; i < 16; ++i)
+            nearly.arrangement[i] = static_cast<std::uint8_t>(i);
+        std::swap(nearly.arrangement[a], nearly.arrangement[b]);
+        nearly.move_count = moves;
+        p.put("NEARLY.QMS", puzzle_bytes(nearly));
+    }
+
     PlayerRun p;
 };
 
@@ -157,9 +180,7 @@ TEST_F(PlayerGame, LoadedPuzzleFinishedBySwapsWithThePeek) {
     EXPECT_EQ(pieces_shown(p.screen("loaded.pgm")), first16(deal.arrangement));
     EXPECT_EQ(pieces_shown(p.screen("peek.pgm")),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    std::vector<std::string> expected = s.beeps;
-    expected.insert(expected.end(), fanfare.begin(), fanfare.end());
-    EXPECT_EQ(p.tones(), expected);
+    EXPECT_EQ(p.tones(), then_fanfare(s.beeps));
     const int moves = 1 + 2 + s.swaps; // saved, the peek, the swaps
     const int digits = moves >= 10 ? 2 : 1;
     expect_result(p.screen("done.pgm"), 11, 3 + digits + 7, "Finished!!! / In N moves.");
@@ -174,22 +195,18 @@ TEST_F(PlayerGame, LoadedPuzzleFinishedBySwapsWithThePeek) {
 TEST_F(PlayerGame, FinishedByMouse) {
     const Puzzle deal = deal_and_save();
     const Solution s = solve_by_swaps(first16(deal.arrangement), true);
-    const std::string script = "key m\n" + menu_moves(1, 5) + "key Enter\nkey Enter\n" +
-                               "key Up\nkey Up\nkey Enter\nkey Space\n" + s.script +
-                               "pixels done.pgm\nkey Space\nkey Esc\n";
+    const std::string script =
+        "key m\n" + load_first_and_solve() + s.script + "pixels done.pgm\nkey Space\nkey Esc\n";
     const auto r = p.run(script);
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    std::vector<std::string> expected = s.beeps;
-    expected.insert(expected.end(), fanfare.begin(), fanfare.end());
-    EXPECT_EQ(p.tones(), expected);
+    EXPECT_EQ(p.tones(), then_fanfare(s.beeps));
     expect_result(p.screen("done.pgm"), 11, 3 + (1 + s.swaps >= 10 ? 2 : 1) + 7, "by mouse");
 }
 
 TEST_F(PlayerGame, SwapOnTheSameCellCountsNothingAndTheRightButtonGivesUp) {
     const Puzzle deal = deal_and_save();
     // Pick up and put down on one cell, then end with the right button.
-    const std::string script = "key m\n" + menu_moves(1, 5) + "key Enter\nkey Enter\n" +
-                               "key Up\nkey Up\nkey Enter\nkey Space\n"
+    const std::string script = "key m\n" + load_first_and_solve() +
                                "click 100 60\nclick 100 60\nclick 100 60 right\n"
                                "pixels giveup.pgm\nkey Space\n" +
                                menu_moves(3, 4) + "key Enter\nkey Enter\nkey Esc\n";
@@ -204,49 +221,30 @@ TEST_F(PlayerGame, SwapOnTheSameCellCountsNothingAndTheRightButtonGivesUp) {
 
 TEST_F(PlayerGame, BlockMoveOnTheBoard) {
     // A crafted puzzle: cells 0 and 1 hold pieces 1 and 0, the rest at home.
-    Puzzle nearly;
-    nearly.picture_name = "cat.pic";
-    for (int i = 0; i < 16; ++i)
-        nearly.arrangement[i] = static_cast<std::uint8_t>(i);
-    std::swap(nearly.arrangement[0], nearly.arrangement[1]);
-    nearly.move_count = 4;
-    p.put("NEARLY.QMS", puzzle_bytes(nearly));
+    put_nearly_solved(0, 1, 4);
     // Block mode: mark cell 1, anchor on cell 0 and Tab: piece 0 goes home,
     // piece 1 refills cell 1, and the game is finished by the block move.
-    const std::string script = menu_moves(1, 5) + "key Enter\nkey Enter\n" +
-                               "key Up\nkey Up\nkey Enter\nkey Space\n"
+    const std::string script = load_first_and_solve() +
                                "key m\nkey Right\nkey Enter\npixels marked.pgm\nkey Left\nkey Tab\n"
                                "pixels done.pgm\nkey Space\nkey Esc\n";
     ASSERT_EQ(p.run(script).exit_code, 0);
     const e2e::Pgm marked = p.screen("marked.pgm");
     EXPECT_EQ(marked.at(80 + 2, 2), 3) << "selection frame, outer rectangles in white";
     EXPECT_EQ(marked.at(80 + 4, 20), 1) << "inner rectangles in cyan, over piece 0's black";
-    std::vector<std::string> expected = {"tone 1800 84"};
-    expected.insert(expected.end(), fanfare.begin(), fanfare.end());
-    EXPECT_EQ(p.tones(), expected);
+    EXPECT_EQ(p.tones(), then_fanfare({"tone 1800 84"}));
     expect_result(p.screen("done.pgm"), 11, 11, "Finished!!! / In 5 moves.");
 }
 
-TEST_F(PlayerGame, DiagonalKeysAndTheBoardsEdges)
-{
+TEST_F(PlayerGame, DiagonalKeysAndTheBoardsEdges) {
     // Cells 0 and 5 hold each other's pieces.
-    Puzzle nearly;
-    nearly.picture_name = "cat.pic";
-    for (int i = 0; i < 16; ++i)
-        nearly.arrangement[i] = static_cast<std::uint8_t>(i);
-    std::swap(nearly.arrangement[0], nearly.arrangement[5]);
-    nearly.move_count = 1;
-    p.put("NEARLY.QMS", puzzle_bytes(nearly));
+    put_nearly_solved(0, 5, 1);
     // Up and Left stop at the edge; End goes to cell 4, PgUp to 1, Home
     // back to 0; there the piece is picked up and PgDn takes it to cell 5.
-    const std::string script = menu_moves(1, 5) + "key Enter\nkey Enter\n" +
-                               "key Up\nkey Up\nkey Enter\nkey Space\n"
+    const std::string script = load_first_and_solve() +
                                "key Up\nkey Left\nkey End\nkey PgUp\nkey Home\n"
                                "key Enter\nkey PgDn\nkey Enter\nkey Space\nkey Esc\n";
     ASSERT_EQ(p.run(script).exit_code, 0);
-    std::vector<std::string> expected = {"tone 1800 350", "tone 1000 350"};
-    expected.insert(expected.end(), fanfare.begin(), fanfare.end());
-    EXPECT_EQ(p.tones(), expected);
+    EXPECT_EQ(p.tones(), then_fanfare({"tone 1800 350", "tone 1000 350"}));
 
     // With the sound switched off only the fanfare is heard.
     ASSERT_EQ(p.run("key s\n" + script).exit_code, 0);
