@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "tests/support/rgb_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -30,26 +30,8 @@ namespace {
 
 const fs::path build_dir = TESS_BINARY_DIR;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    bool operator==(const Picture&) const = default;
-};
-
-Picture read_png(const fs::path& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
-        return Picture{};
-    picture.w = static_cast<int>(image.width);
-    picture.h = static_cast<int>(image.height);
-    return picture;
-}
+using test_support::read_png;
+using Picture = test_support::RgbPicture;
 
 bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -321,6 +303,16 @@ class WindowSmoke : public ::testing::Test {
         return window;
     }
 
+    // Waits, as window_contents does, for `good` to hold, and checks the
+    // window's size.
+    template <typename Check>
+    void expect_window(const std::string& id, Check good, int w, int h, const char* what) {
+        const Picture window = window_contents(id, good);
+        EXPECT_EQ(window.w, w) << what;
+        EXPECT_EQ(window.h, h) << what;
+        EXPECT_TRUE(good(window)) << what;
+    }
+
     // A window position over frame pixel (x, y).
     std::pair<int, int> window_point(const std::string& id, int x, int y, int frame_w,
                                      int frame_h) {
@@ -356,10 +348,7 @@ TEST_F(WindowSmoke, PlayerShowsItsScreensAndTakesKeysAndTheMouse) {
     // 320 x 200 on a 4:3 area at scale 2; lines of 2 or 3 rows are smoothed
     // only where they meet, so nearly every pixel's centre is its own colour.
     auto smooth_4_3 = [&](const Picture& w) { return share_shown(w, first, 0, 0, 640, 480) > 0.9; };
-    Picture window = window_contents(id, smooth_4_3);
-    EXPECT_EQ(window.w, 640);
-    EXPECT_EQ(window.h, 480);
-    EXPECT_TRUE(smooth_4_3(window));
+    expect_window(id, smooth_4_3, 640, 480, "smoothed to 4:3");
 
     xdo({"key", "Down"});
     Picture after_down = headless_shot("tessellon", options, "key Down\n");
@@ -388,10 +377,7 @@ TEST_F(WindowSmoke, MakerShowsItsScreensAndTakesKeys) {
     EXPECT_TRUE(window_shows("tessforge", first, shown)) << "the first screen";
     // Square pixels at scale 2: every frame pixel exactly, 2 x 2.
     auto exact = [&](const Picture& w) { return share_shown(w, first, 0, 0, w.w, w.h) == 1.0; };
-    Picture window = window_contents(id, exact);
-    EXPECT_EQ(window.w, 2 * first.w);
-    EXPECT_EQ(window.h, 2 * first.h);
-    EXPECT_TRUE(exact(window));
+    expect_window(id, exact, 2 * first.w, 2 * first.h, "square pixels");
     // A wider window: the picture keeps its whole scale, centred, with
     // black bars around it.
     xdo({"windowmove", "--sync", id, "0", "0"}); // all of it on the screen
@@ -400,10 +386,7 @@ TEST_F(WindowSmoke, MakerShowsItsScreensAndTakesKeys) {
         return w.w == 1000 && w.h == 450 && share_shown(w, first, 180, 25, 640, 400) == 1.0 &&
                black_outside(w, 180, 25, 640, 400);
     };
-    window = window_contents(id, boxed);
-    EXPECT_EQ(window.w, 1000);
-    EXPECT_EQ(window.h, 450);
-    EXPECT_TRUE(boxed(window));
+    expect_window(id, boxed, 1000, 450, "in a wider window");
 
     xdo({"key", "Return"});
     Picture after_enter = headless_shot("tessforge", options, "key Enter\n");

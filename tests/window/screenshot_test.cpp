@@ -1,41 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/window/screenshot.h"
+#include "tests/support/rgb_picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> rgb;
-};
-
-Picture read_png(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
-        return picture;
-    picture.w = static_cast<int>(image.width);
-    picture.h = static_cast<int>(image.height);
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-        picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 |
-                              static_cast<std::uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2]);
-    }
-    return picture;
-}
 
 class Screenshot : public ::testing::Test {
   protected:
@@ -60,10 +35,10 @@ const std::vector<std::uint32_t> sample = {0x010203, 0x405060, 0x708090,
 TEST_F(Screenshot, PngHoldsTheFramePixels) {
     std::string path = host::save_screenshot(folder_.string(), "tessellon", 3, 2, sample);
     EXPECT_EQ(path, (folder_ / "tessellon-001.png").string());
-    Picture picture = read_png(path);
+    const test_support::RgbPicture picture = test_support::read_png(path);
     EXPECT_EQ(picture.w, 3);
     EXPECT_EQ(picture.h, 2);
-    EXPECT_EQ(picture.rgb, sample);
+    EXPECT_EQ(test_support::packed_pixels(picture), sample);
 }
 
 TEST_F(Screenshot, NumbersGoOnAndNothingIsOverwritten) {
