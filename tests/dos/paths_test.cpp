@@ -209,7 +209,9 @@ TEST_F(DosPaths, DirectoriesDeeperThanDosCanNameAreRefused) {
     std::uint16_t error = 0;
     std::string path;
     for (int depth = 0; depth < 7; ++depth) { // 7 * 8 + 6 separators = 62 characters
-        path += (path.empty() ? "" : "\\") + std::string(8, char('A' + depth));
+        if (!path.empty())
+            path += '\\';
+        path.append(8, char('A' + depth));
         ASSERT_TRUE(dos::make_directory(path, error)) << path;
     }
     ASSERT_TRUE(cd(path, error));

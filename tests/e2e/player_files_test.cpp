@@ -32,7 +32,7 @@ TEST(PlayerFiles, ListsDirectoriesFirstAndShowsAtMost38) {
     PlayerRun p;
     p.put("PICS/INNER.PIC", four_by_four_picture());
     for (int i = 0; i < 40; ++i)
-        p.put("P" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".PIC", "x");
+        p.put(std::string(i < 10 ? "P0" : "P").append(std::to_string(i)).append(".PIC"), "x");
     p.put("NOTES.TXT", "not a picture");
     const auto r = p.run("key Down\nkey Enter\npixels root.pgm\nkey Up\npixels wrapped.pgm\n"
                          "key Down\nkey Right\npixels right.pgm\nkey Esc\nkey Esc\n");

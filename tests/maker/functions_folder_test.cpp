@@ -57,7 +57,9 @@ TEST(FolderListing, EmptyRootGivesAnEmptyList) {
 TEST(FolderListing, NoMoreThan512Entries) {
     MachineFixture machine;
     for (int i = 0; i < 530; ++i)
-        write_bytes(machine.folder() / ("F" + std::to_string(1000 + i) + ".NAM"), {});
+        write_bytes(machine.folder() /
+                        std::string("F").append(std::to_string(1000 + i)).append(".NAM"),
+                    {});
     std::vector<maker::FileEntry> list(maker::file_list_capacity + 1);
     list.back().attribute = 0xBEEF;
     int count = 0;

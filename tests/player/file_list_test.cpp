@@ -37,7 +37,7 @@ TEST(FileList, EmptyListsAndEveryPictureKind) {
 TEST(FileList, CollectsAtMost112Entries) {
     std::vector<ListingEntry> listing;
     for (int i = 0; i < 120; ++i)
-        listing.push_back({"P" + std::to_string(i) + ".QMS", file});
+        listing.push_back({std::string("P").append(std::to_string(i)).append(".QMS"), file});
     listing.push_back({"LATE", dir});
     const auto list = build_file_list(listing, true, true);
     ASSERT_EQ(list.size(), 113u); // 112 collected and "NewFile"

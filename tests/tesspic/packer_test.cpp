@@ -80,7 +80,9 @@ TEST(Writer, FileSizesAndHeadersPerKind) {
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> file = tesspic::encode_file(c.kind, image, {0, 0x55FFFF, 0xFF55FF, 0xFFFFFF});
-        if (c.size) EXPECT_EQ(file.size(), c.size);
+        if (c.size) {
+            EXPECT_EQ(file.size(), c.size);
+        }
         EXPECT_EQ(file[0] == picture::image_header_mark, c.header);
     }
 }
