@@ -154,7 +154,7 @@ for pair in tessellon:Tessellon tessforge:Tessforge; do
   p=${pair%%:*}
   say "$p in a window: start-up to the first frame"
   first_window_ms "$bin/$p" "${pair#*:}" >/dev/null # warm-up
-  for _ in $(seq "$runs"); do first_window_ms "$bin/$p" "${pair#*:}"; done | median >"$work/value"
+  for _ in $(seq "$runs"); do first_window_ms "$bin/$p" "${pair#*:}"; done | median | awk '{ printf "%.2f", $1 }' >"$work/value"
   figure[${p}_window_start]=$(cat "$work/value")
 done
 
@@ -171,7 +171,7 @@ dosbox_idle_once() {
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
 say "DOSBox idle at its prompt in the Xvfb, ${idle_runs} x 12 s"
-for _ in $(seq "$idle_runs"); do dosbox_idle_once; done | median >"$work/value"
+for _ in $(seq "$idle_runs"); do dosbox_idle_once; done | median | awk '{ printf "%.2f", $1 }' >"$work/value"
 figure[dosbox_idle]=$(cat "$work/value")
 
 # bench/window_idle.sh gives idle CPU and peak memory on its own Xvfb.
@@ -179,24 +179,24 @@ for p in tessellon tessforge; do
   say "$p idle in a window, ${idle_runs} x 12 s"
   : >"$work/idle"
   for _ in $(seq "$idle_runs"); do bench/window_idle.sh "$build" "$p" >>"$work/idle"; done
-  figure[${p}_idle]=$(awk '/idle CPU/ { print $3 + 0 }' "$work/idle" | median)
+  figure[${p}_idle]=$(awk '/idle CPU/ { print $3 + 0 }' "$work/idle" | median | awk '{ printf "%.2f", $1 }')
   figure[${p}_window_peak]=$(awk '/peak memory/ { print $3 + 0 }' "$work/idle" | median)
 done
 
-# ---- the ILBM corpus, made by ppmtoilbm -----------------------------------------------------------
+# ---- the ILBM corpus, made by ppmtoilbm (fixed seeds: the same files every run) ----------------------
 say "making the ILBM corpus"
 c="$work/corpus"
 quant16() { pnmquant 16 2>/dev/null; }
-ppmpat -madras 640 480 2>/dev/null | quant16 >"$c/madras.ppm"
+ppmpat -randomseed=1 -madras 640 480 2>/dev/null | quant16 >"$c/madras.ppm"
 ppmtoilbm -compress -fixplanes 4 "$c/madras.ppm" >"$c/madras-640x480x4.lbm" 2>/dev/null
 ppmtoilbm -nocompress -fixplanes 4 "$c/madras.ppm" >"$c/madras-640x480x4-raw.lbm" 2>/dev/null
-ppmpat -camo 640 350 2>/dev/null | quant16 | ppmtoilbm -compress -fixplanes 4 >"$c/camo-640x350x4.lbm" 2>/dev/null
-pgmnoise 640 480 2>/dev/null | pgmtoppm white 2>/dev/null | quant16 |
+ppmpat -randomseed=2 -camo 640 350 2>/dev/null | quant16 | ppmtoilbm -compress -fixplanes 4 >"$c/camo-640x350x4.lbm" 2>/dev/null
+pgmnoise -randomseed=3 640 480 2>/dev/null | pgmtoppm white 2>/dev/null | quant16 |
   ppmtoilbm -compress -fixplanes 4 >"$c/noise-640x480x4.lbm" 2>/dev/null
 pgmramp -ellipse 640 200 2>/dev/null | pgmtoppm white 2>/dev/null | quant16 |
   ppmtoilbm -compress -fixplanes 4 >"$c/ramp-640x200x4.lbm" 2>/dev/null
-ppmpat -gingham3 320 200 2>/dev/null | quant16 | ppmtoilbm -compress -fixplanes 4 >"$c/gingham-320x200x4.lbm" 2>/dev/null
-ppmpat -tartan 320 200 2>/dev/null | pnmquant 4 2>/dev/null |
+ppmpat -randomseed=4 -gingham3 320 200 2>/dev/null | quant16 | ppmtoilbm -compress -fixplanes 4 >"$c/gingham-320x200x4.lbm" 2>/dev/null
+ppmpat -randomseed=5 -tartan 320 200 2>/dev/null | pnmquant 4 2>/dev/null |
   ppmtoilbm -compress -fixplanes 2 >"$c/tartan-320x200x2.lbm" 2>/dev/null
 # A puzzle picture as the player shows it, back through netpbm.
 "$bin/tesspic" show samples/MOSAIC.PAK -o "$work/out/mosaic.png"
