@@ -44,10 +44,19 @@ void sort_file_list(FileEntry* list, int count) {
 // only near either end of the list.
 constexpr int middle_row = 7;
 
+namespace {
+
+// An empty list, or one shown without its bar, has nothing to move.
+bool bar_can_move(const ListView& view) {
+    return view.entry_count > 0 && view.bar_row != no_row;
+}
+
+} // namespace
+
 void list_bar_down(ListView& view) {
     const int n = view.entry_count, f = view.first_visible;
     int& b = view.bar_row;
-    if (n <= 0 || b == no_row)
+    if (!bar_can_move(view))
         return;
     if (n <= list_rows) {
         if (b != n - 1)
@@ -68,7 +77,7 @@ void list_bar_down(ListView& view) {
 void list_bar_up(ListView& view) {
     const int n = view.entry_count, f = view.first_visible;
     int& b = view.bar_row;
-    if (n <= 0 || b == no_row)
+    if (!bar_can_move(view))
         return;
     if (n <= list_rows) {
         if (b != 0)
@@ -89,7 +98,7 @@ void list_page_up(ListView& view) {
     const int n = view.entry_count;
     int& b = view.bar_row;
     int& f = view.first_visible;
-    if (n <= 0 || b == no_row)
+    if (!bar_can_move(view))
         return;
     if (n <= list_rows) {
         b = 0;
@@ -110,7 +119,7 @@ void list_page_down(ListView& view) {
     const int n = view.entry_count;
     int& b = view.bar_row;
     int& f = view.first_visible;
-    if (n <= 0 || b == no_row)
+    if (!bar_can_move(view))
         return;
     if (n <= list_rows) {
         b = n - 1;

@@ -16,6 +16,9 @@
 namespace tesspic {
 namespace {
 
+// The endings output_kind_of knows, for make and convert alike.
+const char* const output_kinds_message = "the output must end in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm";
+
 struct Options {
     std::vector<std::string> files;
     std::string output;
@@ -155,7 +158,7 @@ int make_command(const std::vector<std::string>& args) {
     else return fail("make", "--dither must be none, ordered or floyd", exit_usage);
     OutputKind kind;
     if (!output_kind_of(o.output, kind))
-        return fail("make", "the output must end in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm", exit_usage);
+        return fail("make", output_kinds_message, exit_usage);
 
     RgbImage image;
     if (!read_image(o.files[0], image, error, 320, 200)) return fail("make", o.files[0] + ": " + error, exit_bad_file);
@@ -178,7 +181,7 @@ int convert_command(const std::vector<std::string>& args) {
     if (o.files.size() != 1 || o.output.empty()) return fail("convert", "usage: tesspic convert IN -o OUT", exit_usage);
     OutputKind kind;
     if (!output_kind_of(o.output, kind))
-        return fail("convert", "the output must end in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm", exit_usage);
+        return fail("convert", output_kinds_message, exit_usage);
     std::vector<unsigned char> bytes;
     if (!read_whole_file(o.files[0], bytes, error)) return fail("convert", error, exit_bad_file);
     FileReport report = describe_file(o.files[0], bytes);
