@@ -26,7 +26,10 @@ struct Fault {
     int at = -1;        // the call that fails; -1: none
     int error = EIO;    // its errno
     bool short_write = false; // a write at `at` stores half, every later write: disk full
+    bool crash = false;       // the process dies just before call `at` runs
 };
+
+constexpr int crash_exit_code = 77;
 
 // Counts every host call and fails the planned one while it is installed.
 class FaultInjector {
@@ -57,6 +60,8 @@ class FaultInjector {
             return ENOSPC;
         if (index != fault_.at)
             return 0;
+        if (fault_.crash)
+            ::_exit(crash_exit_code);
         if (fault_.short_write && call == HostCall::write && count > 1) {
             count /= 2;
             disk_full_ = true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include <sys/wait.h>
 #include <string>
 
 #include "host/headless/test_host.h"
@@ -11,10 +13,13 @@
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
 #include "maker/shell/shell.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_bind.h"
 #include "player/play/saved_puzzle.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
 #include "player/shell/start_up.h"
+#include "tests/platform/fake_host.h"
 #include "tests/reliability/fault_plan.h"
 
 namespace {
@@ -45,6 +50,50 @@ void expect_whole(const fs::path& folder, const std::string& file, const std::st
     if (run.fired && run.fired_kind == HostCall::unlink)
         std::erase_if(names, [](const std::string& n) { return n.rfind(".tess~", 0) == 0; });
     EXPECT_EQ(names, std::vector<std::string>{file}) << what;
+}
+
+// The plain files DOS lists in the folder, as a program would see them.
+std::vector<std::string> dos_listing(const fs::path& folder) {
+    pc::FakeHost host;
+    pc::MachineConfig config;
+    config.drives.push_back(pc::DriveMount{'C', folder.string(), false});
+    pc::Dos kernel(config, host);
+    pc::dos::bind(&kernel);
+    std::vector<std::string> names;
+    pc::dos::FindRecord record{};
+    pc::dos::set_disk_transfer_area(&record);
+    std::uint16_t error = 0;
+    for (bool more = pc::dos::find_first("C:\\*.*", 0, error); more;
+         more = pc::dos::find_next(error))
+        names.push_back(record.name);
+    pc::dos::set_disk_transfer_area(nullptr);
+    pc::dos::bind(nullptr);
+    return names;
+}
+
+// Runs `save` in a child process that dies at each host call in turn: the
+// file is then the old one whole or the new one whole, and what a dying
+// save leaves beside it is hidden from the programs.
+template <typename Save>
+void expect_whole_after_crashes(const char* file, const std::string& old_bytes, int calls,
+                                const std::string& new_bytes, Save save) {
+    for (int at = 0; at < calls; ++at) {
+        Folder folder("rel-crash");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            save(folder.path(), Fault{at, 0, false, true});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), crash_exit_code) << "died at call " << at;
+        const std::string now = read_all(folder.path() / file);
+        EXPECT_TRUE(now == old_bytes || now == new_bytes) << "died at call " << at;
+        EXPECT_EQ(dos_listing(folder.path()), std::vector<std::string>{file})
+            << "died at call " << at;
+    }
 }
 
 // ---- the player's .qms save -----------------------------------------------------------
@@ -103,6 +152,16 @@ TEST(PlayerSaveFaults, EveryFailingCallLeavesAWholeFile) {
         }
     }
     EXPECT_GT(failed_saves, 0);
+}
+
+TEST(PlayerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
+    Folder clean_folder("rel-player");
+    const SaveRun clean = save_player_puzzle(clean_folder.path(), Fault{});
+    ASSERT_TRUE(clean.reported_saved);
+    expect_whole_after_crashes("OLD.QMS", player_old, int(clean.calls.size()), clean.expected,
+                               [](const fs::path& folder, const Fault& fault) {
+                                   save_player_puzzle(folder, fault);
+                               });
 }
 
 TEST(PlayerSaveFaults, AWriteProtectedDriveKeepsTheOldFile) {
@@ -176,6 +235,16 @@ TEST(MakerSaveFaults, EveryFailingCallLeavesAWholeFile) {
             }
         }
     }
+}
+
+TEST(MakerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
+    Folder clean_folder("rel-maker");
+    const SaveRun clean = save_maker_picture(clean_folder.path(), Fault{});
+    ASSERT_TRUE(clean.reported_saved);
+    expect_whole_after_crashes("OLD.DAB", maker_old, int(clean.calls.size()), clean.expected,
+                               [](const fs::path& folder, const Fault& fault) {
+                                   save_maker_picture(folder, fault);
+                               });
 }
 
 TEST(MakerSaveFaults, AWriteProtectedDriveShowsTheIoErrorBox) {
