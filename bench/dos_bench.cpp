@@ -2,6 +2,10 @@
 // first / find next, and opening, reading and closing one picture.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +46,15 @@ class Drive {
     }
     void file(const std::string& name, std::size_t size) {
         std::ofstream(folder_ / name, std::ios::binary) << std::string(size, 'x');
+    }
+    // Dates the folder's last change a minute back, as a user's picture
+    // folder is: its listing may then be kept between requests.
+    void settle() {
+        timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 60;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, folder_.c_str(), times, 0);
     }
     void mount() {
         pc::MachineConfig config;
@@ -92,6 +105,7 @@ void BM_OpenReadClosePicture(benchmark::State& state) {
     Drive drive;
     for (const char* name : {"party.dab", "cat.pak", "tree.pic", "dog.rlb", "game.qms"})
         drive.file(name, 16384);
+    drive.settle();
     drive.mount();
     static std::uint8_t buffer[16384];
     for (auto _ : state) {

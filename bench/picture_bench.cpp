@@ -4,6 +4,10 @@
 // process, since it has no library entry point we could time alone).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +134,13 @@ class BenchMachine {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
+        // A picture folder as users have it: unchanged for a while, so the
+        // DOS layer may keep its listing between loads.
+        timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 60;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, folder_.c_str(), times, 0);
         return path;
     }
 

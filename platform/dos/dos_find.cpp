@@ -153,7 +153,8 @@ bool find_first(std::string_view pattern, std::uint8_t attributes, std::uint16_t
                 if (template_matches(wildcard, dot))
                     search.found.push_back(dot_entry(dot, self));
         }
-        for (const DirEntry& entry : list_folder(state, folder)) {
+        const auto listing = list_folder(state, folder);
+        for (const DirEntry& entry : *listing) {
             std::uint8_t attribute = entry.directory ? attr_directory : attr_archive;
             if (entry.host_name[0] == '.')
                 attribute |= attr_hidden;

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,8 +187,8 @@ bool open_folder(Dos::State& state, int drive, const std::vector<std::string>& n
         return false;
     }
     for (const std::string& name : names) {
-        std::vector<DirEntry> listing = list_folder(state, folder);
-        const DirEntry* entry = find_entry(listing, name);
+        auto listing = list_folder(state, folder);
+        const DirEntry* entry = find_entry(*listing, name);
         if (!entry || !entry->directory) {
             error = path_not_found;
             return false;
@@ -204,7 +205,9 @@ bool open_folder(Dos::State& state, int drive, const std::vector<std::string>& n
     return true;
 }
 
-std::vector<DirEntry> list_folder(Dos::State& state, const Folder& folder) {
+namespace {
+
+std::vector<DirEntry> read_listing(Dos::State& state, const Folder& folder) {
     std::vector<HostEntry> host_entries = read_host_entries(state, folder);
     std::vector<std::string> host_names;
     host_names.reserve(host_entries.size());
@@ -222,6 +225,42 @@ std::vector<DirEntry> list_folder(Dos::State& state, const Folder& folder) {
     for (std::size_t i : order)
         listing.push_back({std::move(host_names[i]), std::move(dos_names[i]),
                            host_entries[i].directory, host_entries[i].via_link});
+    return listing;
+}
+
+} // namespace
+
+namespace {
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A listing may be kept only when the folder's entries last changed a while
+// ago: time stamps are coarse (up to 2 s on some file systems), so a change
+// in the same tick as the listing would not show in them.
+bool settled(const struct stat& info) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - info.st_mtim.tv_sec >= 3;
+}
+
+} // namespace
+
+std::shared_ptr<const std::vector<DirEntry>> list_folder(Dos::State& state, const Folder& folder) {
+    struct stat info;
+    if (fstat(folder.fd.get(), &info) != 0)
+        return std::make_shared<const std::vector<DirEntry>>(read_listing(state, folder));
+    for (const CachedListing& kept : state.listings)
+        if (kept.listing && kept.device == info.st_dev && kept.inode == info.st_ino &&
+            same_time(kept.modified, info.st_mtim) && same_time(kept.changed, info.st_ctim))
+            return kept.listing;
+    auto listing = std::make_shared<const std::vector<DirEntry>>(read_listing(state, folder));
+    if (settled(info)) {
+        CachedListing& slot = state.listings[state.next_listing_slot];
+        state.next_listing_slot = (state.next_listing_slot + 1) % listing_cache_size;
+        slot = {info.st_dev, info.st_ino, info.st_mtim, info.st_ctim, listing};
+    }
     return listing;
 }
 
@@ -267,8 +306,8 @@ bool resolve_target(Dos::State& state, std::string_view text, NameErrors errors,
     if (!resolve_names(state, path, path.parts.size() - 1, names, error) ||
         !open_folder(state, path.drive, names, target.folder, error))
         return false;
-    std::vector<DirEntry> listing = list_folder(state, target.folder);
-    const DirEntry* entry = find_entry(listing, target.name);
+    auto listing = list_folder(state, target.folder);
+    const DirEntry* entry = find_entry(*listing, target.name);
     target.entry = entry ? std::optional<DirEntry>(*entry) : std::nullopt;
     return true;
 }

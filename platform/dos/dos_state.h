@@ -5,10 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_calls.h"
@@ -85,6 +88,21 @@ struct Target {
 
 } // namespace dos
 
+namespace dos {
+
+// A folder's listing kept while the folder does not change, so opening a
+// file does not list its folder every time.  Keyed by the folder's identity,
+// checked against its change times.
+struct CachedListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    std::shared_ptr<const std::vector<DirEntry>> listing;
+};
+constexpr std::size_t listing_cache_size = 8;
+
+} // namespace dos
+
 struct Dos::State {
     std::array<dos::Drive, dos::drive_count> drives;
     int current_drive = 2;
@@ -95,6 +113,8 @@ struct Dos::State {
     std::uint32_t next_search_id = 1;
     dos::CriticalErrorHandler critical_handler = nullptr;
     unsigned temp_counter = 0;
+    std::array<dos::CachedListing, dos::listing_cache_size> listings;
+    std::size_t next_listing_slot = 0;
 };
 
 namespace dos {
@@ -114,7 +134,8 @@ bool resolve_names(Dos::State& state, const DosPath& path, std::size_t count,
 bool drive_ready(Dos::State& state, int drive, bool writing, std::uint16_t& error);
 bool open_folder(Dos::State& state, int drive, const std::vector<std::string>& names,
                  Folder& folder, std::uint16_t& error);
-std::vector<DirEntry> list_folder(Dos::State& state, const Folder& folder);
+// The folder's entries sorted by DOS name (see CachedListing).
+std::shared_ptr<const std::vector<DirEntry>> list_folder(Dos::State& state, const Folder& folder);
 const DirEntry* find_entry(const std::vector<DirEntry>& listing, std::string_view dos_name);
 // Opens an entry of a folder: directly by host name, or through a link that
 // must stay inside the drive.
