@@ -160,13 +160,19 @@ done
 
 # ---- idle: DOSBox at its prompt, ours in their first waiting screen --------------------------------
 hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 dosbox_idle_once() {
   local pid before after
-  "${dosbox_window[@]}" >/dev/null 2>&1 & pid=$!
-  sleep 2
-  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  sleep 10
-  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  for _ in 1 2 3; do
+    "${dosbox_window[@]}" >"$work/dosbox-idle.log" 2>&1 & pid=$!
+    sleep 2
+    before=$(cpu_ticks "$pid") && sleep 10 && after=$(cpu_ticks "$pid") && [ -n "$after" ] && break
+    # DOSBox ended early: say why, and try again.
+    say "DOSBox ended before the idle measurement was done:"; tail -3 "$work/dosbox-idle.log" >&2
+    wait "$pid" 2>/dev/null || true
+    before=
+  done
+  [ -n "$before" ] || { echo "compare: DOSBox would not stay at its prompt" >&2; exit 1; }
   awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f\n", 100 * t / hz / 10 }'
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
