@@ -96,15 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view path = line.substr(1);
         std::string directory;
         switch (line[0]) {
-        case 'c': dos::change_directory(path, error); break;
-        case 'o': read_whole(path); break;
-        case 'f': list(path); break;
+        case 'c':
+            dos::change_directory(path, error);
+            break;
+        case 'o':
+            read_whole(path);
+            break;
+        case 'f':
+            list(path);
+            break;
         case 'g':
             dos::get_current_directory(path.empty() ? 0 : path[0] & 3, directory, error);
             if (directory.size() > 64)
                 __builtin_trap();
             break;
-        default: dos::select_drive(line[0] & 7); break;
+        default:
+            dos::select_drive(line[0] & 7);
+            break;
         }
     }
     dos::bind(nullptr);

@@ -10,19 +10,26 @@
 namespace {
 
 constexpr std::array<pc::AdapterKind, 7> adapters = {
-    pc::AdapterKind::cga,   pc::AdapterKind::vga, pc::AdapterKind::ega, pc::AdapterKind::ega64,
-    pc::AdapterKind::mcga,  pc::AdapterKind::att, pc::AdapterKind::hercules};
+    pc::AdapterKind::cga,  pc::AdapterKind::vga, pc::AdapterKind::ega,     pc::AdapterKind::ega64,
+    pc::AdapterKind::mcga, pc::AdapterKind::att, pc::AdapterKind::hercules};
 
 // The graphics kernel's driver numbers, as the player passes them.
 int driver_number(pc::AdapterKind adapter) {
     switch (adapter) {
-    case pc::AdapterKind::cga: return 1;
-    case pc::AdapterKind::mcga: return 2;
-    case pc::AdapterKind::ega: return 3;
-    case pc::AdapterKind::ega64: return 4;
-    case pc::AdapterKind::hercules: return 7;
-    case pc::AdapterKind::att: return 8;
-    default: return 9;
+    case pc::AdapterKind::cga:
+        return 1;
+    case pc::AdapterKind::mcga:
+        return 2;
+    case pc::AdapterKind::ega:
+        return 3;
+    case pc::AdapterKind::ega64:
+        return 4;
+    case pc::AdapterKind::hercules:
+        return 7;
+    case pc::AdapterKind::att:
+        return 8;
+    default:
+        return 9;
     }
 }
 

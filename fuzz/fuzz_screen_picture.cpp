@@ -13,8 +13,7 @@ namespace {
 
 constexpr std::array<const char*, 6> player_names = {"FUZZ.PIC", "FUZZ.SCN", "FUZZ.DAB",
                                                      "FUZZ.DAX", "fuzz.pak", "fuzz.rlb"};
-constexpr std::array<const char*, 4> maker_names = {"FUZZ.DAB", "FUZZ.DAX", "FUZZ.PAK",
-                                                    "FUZZ.RLB"};
+constexpr std::array<const char*, 4> maker_names = {"FUZZ.DAB", "FUZZ.DAX", "FUZZ.PAK", "FUZZ.RLB"};
 
 void decode_every_way(std::span<const std::uint8_t> file) {
     using picture::HeaderRule;
@@ -23,8 +22,7 @@ void decode_every_way(std::span<const std::uint8_t> file) {
             for (std::size_t limit : {picture::player_data_limit, picture::maker_data_limit}) {
                 picture::ScreenPicture decoded;
                 picture::decode_screen_picture(file, packed, rule, limit, decoded);
-                if (decoded.data_bytes > limit ||
-                    decoded.stream_bytes > picture::visible_bytes)
+                if (decoded.data_bytes > limit || decoded.stream_bytes > picture::visible_bytes)
                     __builtin_trap();
             }
     // A target shorter than a screen must never be written past.

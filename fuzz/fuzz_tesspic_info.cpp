@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 14> names = {
-    "a.pic", "a.scn", "a.dab", "a.dax", "a.pak", "a.rlb", "a.lbm",
-    "a.iff", "a.qms", "a.nam", "a.pnm", "a.dat", "a.pog", "a.bin"};
+constexpr std::array<const char*, 14> names = {"a.pic", "a.scn", "a.dab", "a.dax", "a.pak",
+                                               "a.rlb", "a.lbm", "a.iff", "a.qms", "a.nam",
+                                               "a.pnm", "a.dat", "a.pog", "a.bin"};
 
 } // namespace
 

@@ -94,8 +94,9 @@ const char* const maker_start = "wait 100\nkey Esc\nkey Esc\n";
 // entry of the load dialog, is loaded first.  Then Ctrl+S, to the name
 // field, the name typed, and Esc for whatever is left open.
 std::string maker_save_as(const std::string& name) {
-    return std::string(maker_start) + "key Ctrl+l\nkey Enter\nkey Ctrl+s\nkey Right\nkey Down x5\nkey Enter\ntype " +
-           name + "\nkey Enter\nkey Esc\nkey Esc\nkey Enter\nkey Esc\n";
+    return std::string(maker_start) +
+           "key Ctrl+l\nkey Enter\nkey Ctrl+s\nkey Right\nkey Down x5\nkey Enter\ntype " + name +
+           "\nkey Enter\nkey Esc\nkey Esc\nkey Enter\nkey Esc\n";
 }
 
 std::string maker_load(const std::string& name) {
@@ -104,12 +105,27 @@ std::string maker_load(const std::string& name) {
 }
 
 const std::vector<std::string> ways_out = {
-    "..\\OUT1",          "\\..\\OUT2",        "C:\\..\\OUT3",       "C:..\\OUT4",
-    "OUT\\LEAK",         "ABS\\LEAK",         "OUT\\..\\..\\LEAK",  "..\\outside\\LEAK",
-    "CON",               "NUL",               "PRN.DAB",            "AUX\\X",
-    "COM1.DAB",          "*.DAB",             "A?B",                "A/B",
-    "OUT/LEAK",          "\\\\HOST\\SHARE\\X", "LINK",
-    "\\" + std::string(70, 'D') + "\\X", std::string(120, 'L'),
+    "..\\OUT1",
+    "\\..\\OUT2",
+    "C:\\..\\OUT3",
+    "C:..\\OUT4",
+    "OUT\\LEAK",
+    "ABS\\LEAK",
+    "OUT\\..\\..\\LEAK",
+    "..\\outside\\LEAK",
+    "CON",
+    "NUL",
+    "PRN.DAB",
+    "AUX\\X",
+    "COM1.DAB",
+    "*.DAB",
+    "A?B",
+    "A/B",
+    "OUT/LEAK",
+    "\\\\HOST\\SHARE\\X",
+    "LINK",
+    "\\" + std::string(70, 'D') + "\\X",
+    std::string(120, 'L'),
 };
 
 TEST(Confinement, TheMakersSaveDialogWritesOnlyInsideTheDrive) {
@@ -170,8 +186,8 @@ TEST(Confinement, ThePlayersNameEntryWritesOnlyInsideTheDrive) {
         EXPECT_EQ(jail.made_in_drive(), std::vector<std::string>{"INSIDE.QMS"})
             << "the control case saves";
     }
-    for (const char* name : {"..\\x", "\\..\\x", "c:..\\x", "out\\x", "abs\\x", "con",
-                                    "nul", "aux", "a/b", "*", "a?", "link"}) {
+    for (const char* name : {"..\\x", "\\..\\x", "c:..\\x", "out\\x", "abs\\x", "con", "nul", "aux",
+                             "a/b", "*", "a?", "link"}) {
         Jail jail;
         const e2e::RunResult r = jail.run("tessellon", player_save_as(name));
         EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 3) << name << "\n" << r.err;

@@ -29,8 +29,7 @@ std::span<const std::uint8_t> after_selector(const Bytes& input) {
 void replay_ilbm(const Bytes& input) {
     picture::IlbmPicture decoded;
     if (picture::decode_ilbm(after_selector(input), decoded) == picture::IlbmStatus::ok) {
-        EXPECT_EQ(decoded.pixels.size(),
-                  std::size_t(decoded.header.width) * decoded.header.height);
+        EXPECT_EQ(decoded.pixels.size(), std::size_t(decoded.header.width) * decoded.header.height);
     }
 }
 
@@ -38,8 +37,8 @@ void replay_screen(const Bytes& input) {
     for (bool packed : {false, true}) {
         picture::ScreenPicture decoded;
         picture::decode_screen_picture(after_selector(input), packed,
-                                       picture::HeaderRule::first_byte,
-                                       picture::player_data_limit, decoded);
+                                       picture::HeaderRule::first_byte, picture::player_data_limit,
+                                       decoded);
         EXPECT_LE(decoded.stream_bytes, picture::visible_bytes);
     }
 }

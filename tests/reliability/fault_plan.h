@@ -4,8 +4,8 @@
 // the disk full from then on).
 #pragma once
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using pc::dos::HostCall;
 
 struct Fault {
-    int at = -1;        // the call that fails; -1: none
-    int error = EIO;    // its errno
+    int at = -1;              // the call that fails; -1: none
+    int error = EIO;          // its errno
     bool short_write = false; // a write at `at` stores half, every later write: disk full
     bool crash = false;       // the process dies just before call `at` runs
 };
@@ -35,9 +35,8 @@ constexpr int crash_exit_code = 77;
 class FaultInjector {
   public:
     explicit FaultInjector(Fault fault) : fault_(fault) {
-        pc::dos::set_fault_hook([this](HostCall call, std::size_t& count) {
-            return next(call, count);
-        });
+        pc::dos::set_fault_hook(
+            [this](HostCall call, std::size_t& count) { return next(call, count); });
     }
     ~FaultInjector() { pc::dos::set_fault_hook({}); }
     FaultInjector(const FaultInjector&) = delete;
@@ -93,14 +92,15 @@ inline std::vector<Fault> faults_for(int at, HostCall call) {
 
 inline std::string describe(const Fault& fault, HostCall call) {
     return std::string("call ") + std::to_string(fault.at) + " (" + call_name(call) + ") " +
-           (fault.short_write ? "half written, then disk full" : "fails with errno " +
-                                                                    std::to_string(fault.error));
+           (fault.short_write ? "half written, then disk full"
+                              : "fails with errno " + std::to_string(fault.error));
 }
 
 // ---- folders and files --------------------------------------------------------------
 
 inline fs::path make_folder(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("tess-") + what + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("tess-") + what + "-XXXXXX")).string();
     const char* made = ::mkdtemp(pattern.data());
     return made ? fs::path(made) : fs::path();
 }

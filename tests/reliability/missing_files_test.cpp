@@ -132,9 +132,8 @@ TEST(MissingFiles, AnUnreadableFolderIsReportedByThePlayersFileMenu) {
     const int code = pc.run([&] {
         start_player();
         player::picture_name = "unchanged";
-        pc::dos::set_fault_hook([](HostCall call, std::size_t&) {
-            return call == HostCall::open ? EACCES : 0;
-        });
+        pc::dos::set_fault_hook(
+            [](HostCall call, std::size_t&) { return call == HostCall::open ? EACCES : 0; });
         player::choose_picture();
         pc::dos::set_fault_hook({});
         chosen = player::picture_name;

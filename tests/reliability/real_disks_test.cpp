@@ -110,8 +110,7 @@ TEST(RealDisks, FullAndReadOnlyFileSystemsRefuseSavesAndKeepTheOldFiles) {
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=48k") != 0 ||
             mount(tiny.c_str(), frozen.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            mount(nullptr, frozen.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-                0)
+            mount(nullptr, frozen.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             _exit(cannot_mount);
         _exit(run_checks(tiny, frozen));
     }

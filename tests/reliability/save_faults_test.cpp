@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include <sys/wait.h>
 #include <string>
+#include <sys/wait.h>
 
 #include "host/headless/test_host.h"
 #include "maker/functions/puzzle_screen.h"
@@ -27,10 +27,10 @@ namespace {
 using namespace reliability;
 
 struct SaveRun {
-    int code = -1;           // what the run ended with
+    int code = -1; // what the run ended with
     bool reported_saved = false;
-    int boxes = 0;           // critical-error boxes (the maker)
-    std::string expected;    // the bytes a good save writes
+    int boxes = 0;        // critical-error boxes (the maker)
+    std::string expected; // the bytes a good save writes
     std::vector<HostCall> calls;
     bool fired = false;
     HostCall fired_kind = HostCall::open;
@@ -158,10 +158,9 @@ TEST(PlayerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
     Folder clean_folder("rel-player");
     const SaveRun clean = save_player_puzzle(clean_folder.path(), Fault{});
     ASSERT_TRUE(clean.reported_saved);
-    expect_whole_after_crashes("OLD.QMS", player_old, int(clean.calls.size()), clean.expected,
-                               [](const fs::path& folder, const Fault& fault) {
-                                   save_player_puzzle(folder, fault);
-                               });
+    expect_whole_after_crashes(
+        "OLD.QMS", player_old, int(clean.calls.size()), clean.expected,
+        [](const fs::path& folder, const Fault& fault) { save_player_puzzle(folder, fault); });
 }
 
 TEST(PlayerSaveFaults, AWriteProtectedDriveKeepsTheOldFile) {
@@ -241,10 +240,9 @@ TEST(MakerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
     Folder clean_folder("rel-maker");
     const SaveRun clean = save_maker_picture(clean_folder.path(), Fault{});
     ASSERT_TRUE(clean.reported_saved);
-    expect_whole_after_crashes("OLD.DAB", maker_old, int(clean.calls.size()), clean.expected,
-                               [](const fs::path& folder, const Fault& fault) {
-                                   save_maker_picture(folder, fault);
-                               });
+    expect_whole_after_crashes(
+        "OLD.DAB", maker_old, int(clean.calls.size()), clean.expected,
+        [](const fs::path& folder, const Fault& fault) { save_maker_picture(folder, fault); });
 }
 
 TEST(MakerSaveFaults, AWriteProtectedDriveShowsTheIoErrorBox) {

@@ -37,17 +37,16 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 // listed more than once.  Esc ends the player from its main menu, so it is
 // rarer there, or the player would seldom get far.
 const std::vector<std::string> player_keys = {
-    "Up",    "Down",  "Left", "Right", "Up",   "Down", "Left", "Right",     "Up",    "Down",
-    "Left",  "Right", "Up",   "Down",  "Left", "Right", "Enter", "Enter",   "Enter", "Space",
-    "Space", "Home",  "End",  "PgUp",  "PgDn", "Tab",  "Backspace", "b",    "B",     "s",
-    "m",     "k",     "q",    "x",     "a",    "1",    "F1",   "Ins",       "Del",   "Up",
-    "Down",  "Left",  "Right", "Enter", "Space", "Up", "Down", "Left",      "Right", "Esc"};
+    "Up",    "Down",  "Left",  "Right", "Up",    "Down",  "Left",      "Right", "Up",    "Down",
+    "Left",  "Right", "Up",    "Down",  "Left",  "Right", "Enter",     "Enter", "Enter", "Space",
+    "Space", "Home",  "End",   "PgUp",  "PgDn",  "Tab",   "Backspace", "b",     "B",     "s",
+    "m",     "k",     "q",     "x",     "a",     "1",     "F1",        "Ins",   "Del",   "Up",
+    "Down",  "Left",  "Right", "Enter", "Space", "Up",    "Down",      "Left",  "Right", "Esc"};
 const std::vector<std::string> maker_keys = {
-    "Up",     "Down",   "Left",   "Right", "Up",     "Down",   "Left",      "Right",
-    "Enter",  "Enter",  "Esc",    "Esc",   "Tab",    "Space",  "Backspace", "Home",
-    "End",    "PgUp",   "PgDn",   "Ctrl+g", "Ctrl+l", "Ctrl+s", "Ctrl+c",   "Ctrl+q",
-    "Ctrl+a", "Ctrl+h", "Ctrl+m", "Alt+f", "a",      "P",      "\\",        ".",
-    "1",      "F1",     "F10",    "Del"};
+    "Up",    "Down",   "Left",   "Right",  "Up",     "Down",      "Left",   "Right",  "Enter",
+    "Enter", "Esc",    "Esc",    "Tab",    "Space",  "Backspace", "Home",   "End",    "PgUp",
+    "PgDn",  "Ctrl+g", "Ctrl+l", "Ctrl+s", "Ctrl+c", "Ctrl+q",    "Ctrl+a", "Ctrl+h", "Ctrl+m",
+    "Alt+f", "a",      "P",      "\\",     ".",      "1",         "F1",     "F10",    "Del"};
 
 class EventSource {
   public:
@@ -123,8 +122,8 @@ void no_check(const std::string&) {}
 // Runs `soak` over at least `events` events; returns how many were delivered.
 std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t events) {
     Folder drive("soak-drive");
-    for (const char* sample : {"BALLOONS.PIC", "MOSAIC.PAK", "KITES.IFF", "MOSAIC.DAB",
-                               "PARTY.NAM", "PARTY.DAT", "SAMPLE.QMS"})
+    for (const char* sample : {"BALLOONS.PIC", "MOSAIC.PAK", "KITES.IFF", "MOSAIC.DAB", "PARTY.NAM",
+                               "PARTY.DAT", "SAMPLE.QMS"})
         fs::copy_file(fs::path(TESS_SOURCE_DIR) / "samples" / sample, drive.path() / sample);
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', drive.str(), false});
@@ -144,8 +143,8 @@ std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t event
             QuietStderr quiet;
             code = pc.run(soak.main);
         }
-        EXPECT_TRUE(code == 0 || code == 3) << where << ": ended with " << code << " "
-                                            << pc.stop_reason();
+        EXPECT_TRUE(code == 0 || code == 3)
+            << where << ": ended with " << code << " " << pc.stop_reason();
         if (code != 0 && code != 3)
             return delivered;
         const std::uint64_t reached = pc.host().problems().size();
