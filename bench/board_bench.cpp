@@ -23,9 +23,8 @@ enum class Picture { busy, late_difference };
 // The player in its standard mode on `adapter`, with a 16 x 10 board sized
 // and its image buffers taken, and a picture whose 160 pieces all differ.
 class BoardMachine {
-public:
-    BoardMachine(pc::AdapterKind adapter, std::int16_t detected, Picture picture)
-    {
+  public:
+    BoardMachine(pc::AdapterKind adapter, std::int16_t detected, Picture picture) {
         pc::MachineConfig config;
         config.adapter = adapter;
         config.mouse = pc::MouseSetup::none;
@@ -45,17 +44,15 @@ public:
         draw(picture);
         player::cut_pieces();
     }
-    ~BoardMachine()
-    {
+    ~BoardMachine() {
         player::release_board();
         bgi::closegraph();
         pc::install_machine(nullptr);
     }
 
-private:
+  private:
     // A 32-bit integer hash: no period a grid of cells could line up with.
-    static unsigned mix(unsigned v)
-    {
+    static unsigned mix(unsigned v) {
         v ^= v >> 16;
         v *= 0x45D9F3Bu;
         v ^= v >> 16;
@@ -66,19 +63,20 @@ private:
     // late_difference: one colour everywhere but a bit pattern of the cell
     // number in each cell's last line - the worst case of the comparison,
     // which then reads nearly every byte of every earlier piece.
-    static void draw(Picture picture)
-    {
+    static void draw(Picture picture) {
         const int w = player::screen_width, h = player::screen_height;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 int colour = 1;
                 if (picture == Picture::busy)
-                    colour = static_cast<int>(mix(static_cast<unsigned>(y * w + x))) & player::max_colour;
+                    colour = static_cast<int>(mix(static_cast<unsigned>(y * w + x))) &
+                             player::max_colour;
                 bgi::putpixel(x, y, colour);
             }
         if (picture == Picture::late_difference)
             for (int cell = 0; cell < player::piece_count; ++cell) {
-                const int x = player::cell_x[cell], y = player::cell_y[cell] + player::cell_height - 1;
+                const int x = player::cell_x[cell],
+                          y = player::cell_y[cell] + player::cell_height - 1;
                 for (int bit = 0; bit < 8; ++bit)
                     bgi::putpixel(x + bit, y, (cell >> bit) & 1 ? player::max_colour : 0);
             }
@@ -93,19 +91,20 @@ struct AdapterCase {
     std::int16_t detected;
 };
 
-AdapterCase adapter_case(std::int64_t code)
-{
+AdapterCase adapter_case(std::int64_t code) {
     switch (code) {
-    case 1: return {pc::AdapterKind::cga, bgi::CGA};
-    case 7: return {pc::AdapterKind::hercules, bgi::HERCMONO};
-    default: return {pc::AdapterKind::vga, bgi::VGA};
+    case 1:
+        return {pc::AdapterKind::cga, bgi::CGA};
+    case 7:
+        return {pc::AdapterKind::hercules, bgi::HERCMONO};
+    default:
+        return {pc::AdapterKind::vga, bgi::VGA};
     }
 }
 
 // Arguments: the adapter's driver number (1 CGA, 7 Hercules, 9 VGA) and the
 // picture (0 busy, 1 pieces that differ only in their last line).
-void BM_CutPieces16x10(benchmark::State& state)
-{
+void BM_CutPieces16x10(benchmark::State& state) {
     const AdapterCase adapter = adapter_case(state.range(0));
     BoardMachine board(adapter.kind, adapter.detected,
                        state.range(1) == 0 ? Picture::busy : Picture::late_difference);
@@ -115,7 +114,8 @@ void BM_CutPieces16x10(benchmark::State& state)
     }
     state.counters["images"] = player::image_count;
     if (player::image_count != player::piece_count)
-        state.SkipWithError(("pieces of the picture look alike: " + std::to_string(player::image_count)).c_str());
+        state.SkipWithError(
+            ("pieces of the picture look alike: " + std::to_string(player::image_count)).c_str());
 }
 BENCHMARK(BM_CutPieces16x10)
     ->ArgNames({"adapter", "late"})
@@ -126,8 +126,7 @@ BENCHMARK(BM_CutPieces16x10)
     ->Unit(benchmark::kMicrosecond);
 
 // The deal: the shuffle of the solution and the drawing of every cell.
-void BM_Deal16x10(benchmark::State& state)
-{
+void BM_Deal16x10(benchmark::State& state) {
     const AdapterCase adapter = adapter_case(state.range(0));
     BoardMachine board(adapter.kind, adapter.detected, Picture::busy);
     for (auto _ : state) {
@@ -140,8 +139,7 @@ BENCHMARK(BM_Deal16x10)->ArgName("adapter")->Arg(9)->Arg(7)->Unit(benchmark::kMi
 
 // A 4 x 3 block from the top-left corner moved by 3 rows and 5 columns,
 // then back; each round is two block moves.
-void BM_BlockMove16x10(benchmark::State& state)
-{
+void BM_BlockMove16x10(benchmark::State& state) {
     BoardMachine board(pc::AdapterKind::vga, bgi::VGA, Picture::busy);
     player::scramble();
     player::draw_arrangement();

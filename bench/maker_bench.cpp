@@ -30,9 +30,8 @@ namespace fs = std::filesystem;
 
 // A CGA in mode 4 with a scratch folder as drive C:, removed at the end.
 class MakerMachine {
-public:
-    MakerMachine()
-    {
+  public:
+    MakerMachine() {
         char pattern[] = "/tmp/tess-maker-bench-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         pc::MachineConfig config;
@@ -44,8 +43,7 @@ public:
         maker::draw_target = maker::DrawTarget::screen;
         maker::enter_graphics_mode();
     }
-    ~MakerMachine()
-    {
+    ~MakerMachine() {
         pc::install_machine(nullptr);
         machine_.reset();
         std::error_code ignored;
@@ -53,7 +51,7 @@ public:
     }
     const fs::path& folder() const { return folder_; }
 
-private:
+  private:
     pc::FakeHost host_;
     fs::path folder_;
     std::unique_ptr<pc::Machine> machine_;
@@ -61,8 +59,7 @@ private:
 
 // The four graphics of the picker page, each row a different bit pattern,
 // and a busy picture under them.
-void fill_page_and_picture()
-{
+void fill_page_and_picture() {
     std::uint8_t* page = maker::picture_buffer + maker::page_graphics_offset;
     for (std::size_t k = 0; k < maker::page_graphics_size; ++k)
         page[k] = static_cast<std::uint8_t>(k * 37 + k / 11);
@@ -74,8 +71,7 @@ void fill_page_and_picture()
 }
 
 // Arguments: times across, times down (1 to 3 each).
-void BM_EnlargeGraphic(benchmark::State& state)
-{
+void BM_EnlargeGraphic(benchmark::State& state) {
     MakerMachine machine;
     fill_page_and_picture();
     maker::explode_across = static_cast<std::uint16_t>(state.range(0));
@@ -97,8 +93,7 @@ BENCHMARK(BM_EnlargeGraphic)
 // What each move of the block under the mouse costs: the picture copied to
 // the screen and the block drawn at its new place (a 3 x 3 block, its
 // position walking over the whole screen).
-void BM_PlacementStep(benchmark::State& state)
-{
+void BM_PlacementStep(benchmark::State& state) {
     MakerMachine machine;
     fill_page_and_picture();
     maker::explode_across = 3;
@@ -121,8 +116,7 @@ BENCHMARK(BM_PlacementStep)->Unit(benchmark::kMicrosecond);
 // The folder read of the Load Puzzle Screen dialog over a folder of 32
 // sub-directories and 600 pictures in its four kinds, so the list is
 // cut off at 512 entries.  Argument 1 names the files in falling order.
-void BM_ReadFileList512(benchmark::State& state)
-{
+void BM_ReadFileList512(benchmark::State& state) {
     MakerMachine machine;
     const bool falling = state.range(0) != 0;
     for (int i = 0; i < 32; ++i) {
@@ -154,8 +148,7 @@ BENCHMARK(BM_ReadFileList512)->ArgName("falling")->Arg(0)->Arg(1)->Unit(benchmar
 
 // The list's own sort alone, from the order that costs it most: 512 entries
 // in falling order.
-void BM_SortFileList512Falling(benchmark::State& state)
-{
+void BM_SortFileList512Falling(benchmark::State& state) {
     static maker::FileEntry start[maker::file_list_capacity], list[maker::file_list_capacity];
     for (int i = 0; i < maker::file_list_capacity; ++i) {
         start[i].attribute = i < 32 ? maker::archive_attribute : maker::directory_attribute;

@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 // Smooth colour gradients with a ring pattern and fine noise over them, so
 // every dither has real work and the PNG does not shrink to nothing.
-tesspic::RgbImage photo()
-{
+tesspic::RgbImage photo() {
     tesspic::RgbImage image;
     image.width = 640;
     image.height = 480;
@@ -36,7 +35,9 @@ tesspic::RgbImage photo()
             const int n = static_cast<int>((noise >> 16) & 31) - 16;
             const int ring = ((x - 320) * (x - 320) + (y - 240) * (y - 240)) / 900 % 2 ? 40 : 0;
             std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
-            auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+            auto clamp = [](int v) {
+                return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            };
             p[0] = clamp(x * 255 / 639 + n - ring);
             p[1] = clamp(y * 255 / 479 + n);
             p[2] = clamp((x + y) * 255 / 1118 + n + ring);
@@ -45,17 +46,15 @@ tesspic::RgbImage photo()
 }
 
 class Scratch {
-public:
-    Scratch()
-    {
+  public:
+    Scratch() {
         char pattern[] = "/tmp/tess-tesspic-bench-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         std::string error;
         if (!tesspic::write_png((folder_ / "photo.png").string(), photo(), error))
             folder_.clear();
     }
-    ~Scratch()
-    {
+    ~Scratch() {
         std::error_code ignored;
         if (!folder_.empty())
             fs::remove_all(folder_, ignored);
@@ -63,22 +62,22 @@ public:
     bool ready() const { return !folder_.empty(); }
     std::string path(const char* name) const { return (folder_ / name).string(); }
 
-private:
+  private:
     fs::path folder_;
 };
 
 const char* const dither_names[] = {"none", "ordered", "floyd"};
 
 // Argument: the dither (0 none, 1 ordered, 2 floyd).  Writes a .DAB.
-void BM_TesspicMake(benchmark::State& state)
-{
+void BM_TesspicMake(benchmark::State& state) {
     Scratch scratch;
     if (!scratch.ready()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    const std::vector<std::string> args = {scratch.path("photo.png"), "-o", scratch.path("PHOTO.DAB"),
-                                           "--dither", dither_names[state.range(0)]};
+    const std::vector<std::string> args = {scratch.path("photo.png"), "-o",
+                                           scratch.path("PHOTO.DAB"), "--dither",
+                                           dither_names[state.range(0)]};
     for (auto _ : state) {
         if (tesspic::make_command(args) != tesspic::exit_ok) {
             state.SkipWithError("tesspic make failed");
@@ -88,8 +87,7 @@ void BM_TesspicMake(benchmark::State& state)
 }
 BENCHMARK(BM_TesspicMake)->ArgName("dither")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_MakeFourColour(benchmark::State& state)
-{
+void BM_MakeFourColour(benchmark::State& state) {
     const tesspic::RgbImage image = photo();
     const auto dither = static_cast<tesspic::Dither>(state.range(0));
     for (auto _ : state) {
@@ -98,15 +96,19 @@ void BM_MakeFourColour(benchmark::State& state)
         benchmark::DoNotOptimize(four.pixels.data());
     }
 }
-BENCHMARK(BM_MakeFourColour)->ArgName("dither")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeFourColour)
+    ->ArgName("dither")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A VGA screen of 16 colours in bands and blocks with some detail, as a
 // shown frame holds it.  Arguments: width and height.
-void BM_EncodeShownPng(benchmark::State& state)
-{
-    static const std::uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+void BM_EncodeShownPng(benchmark::State& state) {
+    static const std::uint32_t vga[16] = {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> rgb(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
@@ -126,6 +128,10 @@ void BM_EncodeShownPng(benchmark::State& state)
             state.SkipWithError("libpng failed");
     std::fclose(sink);
 }
-BENCHMARK(BM_EncodeShownPng)->ArgNames({"w", "h"})->Args({320, 200})->Args({640, 480})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeShownPng)
+    ->ArgNames({"w", "h"})
+    ->Args({320, 200})
+    ->Args({640, 480})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
