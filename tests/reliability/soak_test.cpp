@@ -71,8 +71,6 @@ class EventSource {
     std::mt19937_64 random_;
 };
 
-constexpr int segment_events = 1000;
-
 // After every event a capture of the text screen to a folder that does not
 // exist: it always fails, and the host counts each failure with its script
 // line, so the count says exactly how many events a run took before the
@@ -103,7 +101,30 @@ struct Soak {
     const std::vector<std::string>* keys;
     void (*main)();
     void (*check)(const std::string& where); // after every segment
+    // Events a run is given.  The player's segments are short, so that many
+    // end in the middle of a game, where its board is checked.
+    int segment_events;
+    // Events that begin a run (counted like the rest).
+    std::vector<std::string> (*opening)(EventSource&);
 };
+
+// Most of the player's runs start a game: a picture chosen from the list,
+// Solve Puzzle, and a key past the whole picture; random play rarely gets
+// that far by itself.
+std::vector<std::string> player_opening(EventSource& source) {
+    if (source.below(4) == 0)
+        return {};
+    std::vector<std::string> events = {"key Down\n", "key Enter\n"};
+    for (std::uint64_t i = source.below(4); i > 0; --i)
+        events.push_back("key Down\n");
+    for (const char* key : {"key Enter\n", "key Down\n", "key Enter\n", "key Space\n"})
+        events.push_back(key);
+    return events;
+}
+
+std::vector<std::string> no_opening(EventSource&) {
+    return {};
+}
 
 void check_player_board(const std::string& where) {
     using namespace player;
@@ -114,6 +135,18 @@ void check_player_board(const std::string& where) {
     // A game that can be resumed holds every cut piece exactly once.
     if (move_count != 0) {
         ASSERT_TRUE(arrangement_fits()) << where << ": arrangement does not fit the solution";
+    }
+    // While a game runs (its pieces are cut), every cell shows a cut piece
+    // and the cells tile the screen in grid order.
+    if (!piece_images.empty()) {
+        ASSERT_EQ(int(piece_images.size()), int(piece_count)) << where;
+        ASSERT_LE(image_count, int(piece_count)) << where;
+        for (int i = 0; i < piece_count; ++i) {
+            ASSERT_LT(int(arrangement[i]), image_count) << where << ": cell " << i;
+            ASSERT_LT(int(solution[i]), image_count) << where << ": cell " << i;
+            ASSERT_EQ(cell_x[i], (i % columns) * cell_width) << where << ": cell " << i;
+            ASSERT_EQ(cell_y[i], (i / columns) * cell_height) << where << ": cell " << i;
+        }
     }
 }
 
@@ -135,7 +168,9 @@ std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t event
         const std::string where = std::string(soak.program) + " seed " + std::to_string(seed) +
                                   " segment " + std::to_string(segment);
         std::string script;
-        for (int i = 1; i <= segment_events; ++i)
+        for (const std::string& event : soak.opening(source))
+            script += event + marker;
+        for (int i = 1; i <= soak.segment_events; ++i)
             script += source.event(*soak.keys) + marker;
         host::TestMachine pc(script, config);
         int code = 0;
@@ -150,8 +185,9 @@ std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t event
         const std::uint64_t reached = pc.host().problems().size();
         delivered += reached;
         if (std::getenv("TESS_SOAK_VERBOSE"))
-            std::printf("%s: code %d, reached %llu, virtual %s\n", where.c_str(), code,
-                        static_cast<unsigned long long>(reached), pc.trace().back().c_str());
+            std::printf("%s: code %d, reached %llu, virtual %s, in a game %d\n", where.c_str(),
+                        code, static_cast<unsigned long long>(reached), pc.trace().back().c_str(),
+                        int(!player::piece_images.empty()));
         soak.check(where);
         if (::testing::Test::HasFatalFailure())
             return delivered;
@@ -165,8 +201,10 @@ std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t event
     return delivered;
 }
 
-const Soak player_soak = {"tessellon", &player_keys, player::run_player, check_player_board};
-const Soak maker_soak = {"tessforge", &maker_keys, maker::maker_program, no_check};
+const Soak player_soak = {"tessellon",        &player_keys, player::run_player,
+                          check_player_board, 150,          player_opening};
+const Soak maker_soak = {"tessforge", &maker_keys, maker::maker_program,
+                         no_check,    1000,        no_opening};
 
 TEST(Soak, PlayerTakesRandomInputWithoutFault) {
     const std::uint64_t seed = env_number("TESS_SOAK_SEED", 20261220);
