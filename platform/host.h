@@ -11,7 +11,7 @@ namespace pc {
 class Machine;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Called by the machine on every input poll of a program (keyboard or

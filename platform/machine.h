@@ -15,7 +15,19 @@
 
 namespace pc {
 
-enum class AdapterKind { cga, mcga, ega, ega64, egamono, vga, hercules, att, ibm8514, pc3270, mono };
+enum class AdapterKind {
+    cga,
+    mcga,
+    ega,
+    ega64,
+    egamono,
+    vga,
+    hercules,
+    att,
+    ibm8514,
+    pc3270,
+    mono
+};
 
 // How the interrupt 33h vector and the driver behind it look to a program.
 enum class MouseSetup {
@@ -57,7 +69,7 @@ struct ProgramExit {
 };
 
 class Machine {
-public:
+  public:
     Machine(const MachineConfig& config, Host& host);
     ~Machine();
     Machine(const Machine&) = delete;
@@ -84,7 +96,7 @@ public:
     void mouse_move(int x, int y);
     void mouse_button(int button, bool down); // 0 left, 1 right
 
-private:
+  private:
     MachineConfig config_;
     Host& host_;
     std::unique_ptr<Display> display_;

@@ -14,9 +14,9 @@
 namespace pc {
 
 // ---- video BIOS (int 10h) -------------------------------------------------
-int bios_get_video_mode();                        // AH=0Fh
-void bios_set_video_mode(int mode);               // AH=00h; unknown modes are ignored
-void bios_set_palette_register(int reg, std::uint8_t value);    // AX=1000h, EGA/VGA only
+int bios_get_video_mode();                                   // AH=0Fh
+void bios_set_video_mode(int mode);                          // AH=00h; unknown modes are ignored
+void bios_set_palette_register(int reg, std::uint8_t value); // AX=1000h, EGA/VGA only
 void bios_set_all_palette_registers(const std::uint8_t values[17]); // AX=1002h, 16 + border
 
 // ---- screen memory --------------------------------------------------------
@@ -27,7 +27,8 @@ std::uint8_t* screen_segment(std::uint16_t segment, std::size_t* size = nullptr)
 // (select planes with outp(0x3C4, 2); outp(0x3C5, mask)).
 void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 // A block move (REP MOVSB) of `count` bytes to segment:offset.
-void poke_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count);
+void poke_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes,
+                std::size_t count);
 std::uint8_t peek(std::uint16_t segment, std::uint16_t offset);
 
 // ---- I/O ports -------------------------------------------------------------
@@ -41,8 +42,8 @@ struct FarPointer {
     std::uint16_t segment = 0, offset = 0;
     bool is_null() const { return segment == 0 && offset == 0; }
 };
-FarPointer get_interrupt_vector(int number);      // int 21h AH=35h
-std::uint8_t read_far_byte(FarPointer where);     // the byte a vector points at
+FarPointer get_interrupt_vector(int number);  // int 21h AH=35h
+std::uint8_t read_far_byte(FarPointer where); // the byte a vector points at
 
 // The keyboard hardware interrupt (09h).  While a handler is installed every
 // byte the keyboard controller sends calls it (during the program's next
@@ -61,22 +62,22 @@ struct KeyPress {
     std::uint8_t character = 0; // 0 for extended keys
     std::uint8_t scan = 0;
 };
-bool bios_read_key(KeyPress& key); // non-blocking: false when nothing waits
-KeyPress bios_wait_key();          // blocking
-bool dos_direct_console_input(std::uint8_t& character); // AH=06h DL=FFh
-std::uint8_t dos_console_input_wait();                   // AH=07h
-void dos_flush_type_ahead();                             // AH=0Ch
+bool bios_read_key(KeyPress& key);                         // non-blocking: false when nothing waits
+KeyPress bios_wait_key();                                  // blocking
+bool dos_direct_console_input(std::uint8_t& character);    // AH=06h DL=FFh
+std::uint8_t dos_console_input_wait();                     // AH=07h
+void dos_flush_type_ahead();                               // AH=0Ch
 void dos_print_string(std::string_view dollar_terminated); // AH=09h
 // A line written on the text screen (the player's Writeln on the CRT).
 void text_write_line(std::string_view line);
 
 // ---- mouse driver (int 33h) --------------------------------------------------
-int mouse_reset(int* button_count = nullptr); // fn 0: 0 = no mouse (0xFFFF when present)
-void mouse_show();                            // fn 1
-void mouse_hide();                            // fn 2
+int mouse_reset(int* button_count = nullptr);       // fn 0: 0 = no mouse (0xFFFF when present)
+void mouse_show();                                  // fn 1
+void mouse_hide();                                  // fn 2
 void mouse_get_state(int& buttons, int& x, int& y); // fn 3 (x on 0-639 in 320-pixel modes)
 void mouse_set_graphics_cursor(int hot_x, int hot_y, const std::uint16_t masks[32]); // fn 9
-void mouse_set_mickey_ratio(int horizontal, int vertical); // fn 0Fh
+void mouse_set_mickey_ratio(int horizontal, int vertical);                           // fn 0Fh
 
 // ---- speaker and clock --------------------------------------------------------
 void sound(unsigned hz); // speaker on at a frequency

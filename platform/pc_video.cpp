@@ -53,7 +53,8 @@ void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
     display().write_byte(segment, offset, value);
 }
 
-void poke_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::size_t count) {
+void poke_block(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes,
+                std::size_t count) {
     display().write_block(segment, offset, bytes, count);
 }
 

@@ -12,13 +12,13 @@ namespace host {
 
 struct HostOptions {
     pc::MachineConfig machine;
-    bool time_given = false;     // --time (else the host clock seeds the run)
-    int scale = 0;               // --scale N; 0 = fit the desktop
-    bool fullscreen = false;     // --fullscreen
-    bool aspect = true;          // false with --no-aspect
-    bool headless = false;       // --headless
-    std::string script;          // --script FILE
-    std::string trace;           // --trace FILE
+    bool time_given = false; // --time (else the host clock seeds the run)
+    int scale = 0;           // --scale N; 0 = fit the desktop
+    bool fullscreen = false; // --fullscreen
+    bool aspect = true;      // false with --no-aspect
+    bool headless = false;   // --headless
+    std::string script;      // --script FILE
+    std::string trace;       // --trace FILE
     bool help = false, version = false;
 };
 

@@ -7,9 +7,11 @@
 namespace host {
 
 bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
+    if (png == nullptr)
+        return false;
     png_infop info = png_create_info_struct(png);
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -22,7 +24,8 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t*
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* line = rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::uint32_t* line =
+            rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(line[x] >> 16);
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(line[x] >> 8);

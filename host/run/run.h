@@ -5,9 +5,9 @@
 namespace host {
 
 struct ProgramInfo {
-    const char* name;    // "tessellon"
-    const char* title;   // "Tessellon": the window title
-    void (*entry)();     // the DOS program; ends by returning or pc::terminate
+    const char* name;  // "tessellon"
+    const char* title; // "Tessellon": the window title
+    void (*entry)();   // the DOS program; ends by returning or pc::terminate
 };
 
 int run_program(int argc, char** argv, const ProgramInfo& program);

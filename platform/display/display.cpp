@@ -19,10 +19,14 @@ std::size_t b800_size(AdapterKind adapter) {
 
 std::size_t b000_size(AdapterKind adapter) {
     switch (adapter) {
-    case AdapterKind::mono: return 4096;
-    case AdapterKind::hercules: return 32768; // page 0; page 1 (B800h) stays disabled
-    case AdapterKind::egamono: return 32768;
-    default: return 0;
+    case AdapterKind::mono:
+        return 4096;
+    case AdapterKind::hercules:
+        return 32768; // page 0; page 1 (B800h) stays disabled
+    case AdapterKind::egamono:
+        return 32768;
+    default:
+        return 0;
     }
 }
 
@@ -39,9 +43,15 @@ void fill_text(std::vector<std::uint8_t>& memory) {
 }
 
 // Byte offset of line y in the banked layouts.
-std::size_t cga_line(int y) { return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80); }
-std::size_t att_line(int y) { return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 80); }
-std::size_t hercules_line(int y) { return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 90); }
+std::size_t cga_line(int y) {
+    return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80);
+}
+std::size_t att_line(int y) {
+    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 80);
+}
+std::size_t hercules_line(int y) {
+    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 90);
+}
 
 } // namespace
 
@@ -57,9 +67,13 @@ Display::Display(AdapterKind adapter, Host& host)
     set_bios_mode(mode_.bios_mode);
 }
 
-Display::~Display() { delete state_; }
+Display::~Display() {
+    delete state_;
+}
 
-bool Display::has_palette_registers() const { return has_planes(adapter_); }
+bool Display::has_palette_registers() const {
+    return has_planes(adapter_);
+}
 
 bool Display::has_bios_mode(int mode) const {
     ModeList list = modes_of(adapter_);
@@ -80,17 +94,23 @@ bool Display::set_bios_mode(int mode) {
     mode_ = *found;
     State& s = *state_;
     switch (mode_.layout) {
-    case MemoryLayout::text: fill_text(is_monochrome(adapter_) ? s.b000 : s.b800); break;
+    case MemoryLayout::text:
+        fill_text(is_monochrome(adapter_) ? s.b000 : s.b800);
+        break;
     case MemoryLayout::cga4:
     case MemoryLayout::cga2:
-    case MemoryLayout::att2: std::memset(s.b800.data(), 0, s.b800.size()); break;
+    case MemoryLayout::att2:
+        std::memset(s.b800.data(), 0, s.b800.size());
+        break;
     case MemoryLayout::mcga2:
     case MemoryLayout::planar:
         for (auto& plane : s.planes)
             if (!plane.empty())
                 std::memset(plane.data(), 0, plane.size());
         break;
-    case MemoryLayout::hercules: std::memset(s.b000.data(), 0, s.b000.size()); break;
+    case MemoryLayout::hercules:
+        std::memset(s.b000.data(), 0, s.b000.size());
+        break;
     }
     s.map_mask = 0x0F;
     s.read_map = 0;
@@ -112,19 +132,26 @@ bool Display::set_hercules_graphics() {
     return true;
 }
 
-int Display::frame_width() const { return text_mode() ? 640 : mode_.width; }
-int Display::frame_height() const { return text_mode() ? 200 : mode_.height; }
+int Display::frame_width() const {
+    return text_mode() ? 640 : mode_.width;
+}
+int Display::frame_height() const {
+    return text_mode() ? 200 : mode_.height;
+}
 
 int Display::refresh_hz() const {
     switch (adapter_) {
     case AdapterKind::mono:
     case AdapterKind::hercules:
-    case AdapterKind::egamono: return 50;
+    case AdapterKind::egamono:
+        return 50;
     case AdapterKind::cga:
     case AdapterKind::att:
     case AdapterKind::ega:
-    case AdapterKind::ega64: return 60;
-    default: return mode_.height == 480 ? 60 : 70; // MCGA and VGA double-scan 200 lines at 70 Hz
+    case AdapterKind::ega64:
+        return 60;
+    default:
+        return mode_.height == 480 ? 60 : 70; // MCGA and VGA double-scan 200 lines at 70 Hz
     }
 }
 
@@ -233,11 +260,16 @@ int Display::get_pixel(int x, int y) const {
     const State& s = *state_;
     int bit = 7 - (x & 7);
     switch (mode_.layout) {
-    case MemoryLayout::cga4: return (s.b800[cga_line(y) + x / 4] >> (6 - 2 * (x & 3))) & 3;
-    case MemoryLayout::cga2: return (s.b800[cga_line(y) + x / 8] >> bit) & 1;
-    case MemoryLayout::att2: return (s.b800[att_line(y) + x / 8] >> bit) & 1;
-    case MemoryLayout::hercules: return (s.b000[hercules_line(y) + x / 8] >> bit) & 1;
-    case MemoryLayout::mcga2: return (s.planes[0][y * 80 + x / 8] >> bit) & 1;
+    case MemoryLayout::cga4:
+        return (s.b800[cga_line(y) + x / 4] >> (6 - 2 * (x & 3))) & 3;
+    case MemoryLayout::cga2:
+        return (s.b800[cga_line(y) + x / 8] >> bit) & 1;
+    case MemoryLayout::att2:
+        return (s.b800[att_line(y) + x / 8] >> bit) & 1;
+    case MemoryLayout::hercules:
+        return (s.b000[hercules_line(y) + x / 8] >> bit) & 1;
+    case MemoryLayout::mcga2:
+        return (s.planes[0][y * 80 + x / 8] >> bit) & 1;
     case MemoryLayout::planar: {
         std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + x / 8;
         int b[4];
@@ -249,7 +281,8 @@ int Display::get_pixel(int x, int y) const {
             return (b[0] | b[1]) | (b[2] | b[3]) << 1;
         return b[0];
     }
-    case MemoryLayout::text: break;
+    case MemoryLayout::text:
+        break;
     }
     return 0;
 }
@@ -269,10 +302,18 @@ void Display::put_pixel(int x, int y, int colour) {
         byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
         break;
     }
-    case MemoryLayout::cga2: set_bit(s.b800[cga_line(y) + x / 8], bit, colour & 1); break;
-    case MemoryLayout::att2: set_bit(s.b800[att_line(y) + x / 8], bit, colour & 1); break;
-    case MemoryLayout::hercules: set_bit(s.b000[hercules_line(y) + x / 8], bit, colour & 1); break;
-    case MemoryLayout::mcga2: set_bit(s.planes[0][y * 80 + x / 8], bit, colour & 1); break;
+    case MemoryLayout::cga2:
+        set_bit(s.b800[cga_line(y) + x / 8], bit, colour & 1);
+        break;
+    case MemoryLayout::att2:
+        set_bit(s.b800[att_line(y) + x / 8], bit, colour & 1);
+        break;
+    case MemoryLayout::hercules:
+        set_bit(s.b000[hercules_line(y) + x / 8], bit, colour & 1);
+        break;
+    case MemoryLayout::mcga2:
+        set_bit(s.planes[0][y * 80 + x / 8], bit, colour & 1);
+        break;
     case MemoryLayout::planar: {
         std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + x / 8;
         int bits = colour & 15;
@@ -284,7 +325,8 @@ void Display::put_pixel(int x, int y, int colour) {
             set_bit(s.planes[p][at], bit, bits & (1 << p));
         break;
     }
-    case MemoryLayout::text: return;
+    case MemoryLayout::text:
+        return;
     }
     s.touch();
 }
@@ -317,7 +359,8 @@ void Display::port_out(std::uint16_t port, std::uint8_t value) {
             s.touch();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -325,13 +368,19 @@ std::uint8_t Display::port_in(std::uint16_t port) const {
     const State& s = *state_;
     bool planar = has_planes(adapter_);
     switch (port) {
-    case 0x3C4: return planar ? s.sequencer_index : 0xFF;
-    case 0x3C5: return planar && (s.sequencer_index & 0x07) == 2 ? s.map_mask : 0xFF;
-    case 0x3CE: return planar ? s.graphics_index : 0xFF;
-    case 0x3CF: return planar && (s.graphics_index & 0x0F) == 4 ? s.read_map : 0xFF;
+    case 0x3C4:
+        return planar ? s.sequencer_index : 0xFF;
+    case 0x3C5:
+        return planar && (s.sequencer_index & 0x07) == 2 ? s.map_mask : 0xFF;
+    case 0x3CE:
+        return planar ? s.graphics_index : 0xFF;
+    case 0x3CF:
+        return planar && (s.graphics_index & 0x0F) == 4 ? s.read_map : 0xFF;
     case 0x3BA:
-    case 0x3DA: break;
-    default: return 0xFF;
+    case 0x3DA:
+        break;
+    default:
+        return 0xFF;
     }
     // A status read takes the bus a few microseconds; charging them lets a
     // program's polling loop move virtual time on.
@@ -356,7 +405,9 @@ std::uint8_t Display::port_in(std::uint16_t port) const {
     return status;
 }
 
-std::uint8_t Display::colour_select() const { return state_->colour_select; }
+std::uint8_t Display::colour_select() const {
+    return state_->colour_select;
+}
 
 // ---- palette --------------------------------------------------------------------
 
@@ -401,7 +452,8 @@ std::uint64_t Display::generation() const {
         moved |= changed(s.b800.data(), s.b800.size(), s.b800_snapshot);
     if (s.b000_exposed)
         moved |= changed(s.b000.data(), s.b000.size(), s.b000_snapshot);
-    if (s.planes_exposed && (mode_.layout == MemoryLayout::planar || mode_.layout == MemoryLayout::mcga2)) {
+    if (s.planes_exposed &&
+        (mode_.layout == MemoryLayout::planar || mode_.layout == MemoryLayout::mcga2)) {
         // Only the shown part of the planes counts.
         std::size_t shown = static_cast<std::size_t>(mode_.width / 8) * mode_.height;
         for (int p = 0; p < 4; ++p)

@@ -16,24 +16,24 @@ namespace pc {
 
 // How a mode's pixels sit in screen memory.
 enum class MemoryLayout {
-    text,          // 80 x 25 characters with attributes at B800h (B000h on mono)
-    cga4,          // 320 x 200, 2 bits a pixel, banks of even/odd lines at B800h
-    cga2,          // 640 x 200, 1 bit a pixel, same banks at B800h
-    att2,          // 640 x 400, 1 bit a pixel, four banks of 8 KB at B800h
-    mcga2,         // 640 x 480, 1 bit a pixel, linear at A000h
-    planar,        // EGA/VGA 16-colour (or 4/2 colour) planes at A000h, 80 bytes a row
-    hercules,      // 720 x 348, 1 bit a pixel, four banks of 8 KB at B000h
+    text,     // 80 x 25 characters with attributes at B800h (B000h on mono)
+    cga4,     // 320 x 200, 2 bits a pixel, banks of even/odd lines at B800h
+    cga2,     // 640 x 200, 1 bit a pixel, same banks at B800h
+    att2,     // 640 x 400, 1 bit a pixel, four banks of 8 KB at B800h
+    mcga2,    // 640 x 480, 1 bit a pixel, linear at A000h
+    planar,   // EGA/VGA 16-colour (or 4/2 colour) planes at A000h, 80 bytes a row
+    hercules, // 720 x 348, 1 bit a pixel, four banks of 8 KB at B000h
 };
 
 struct VideoMode {
-    int bios_mode;       // BIOS mode number; -1 for Hercules graphics
+    int bios_mode; // BIOS mode number; -1 for Hercules graphics
     MemoryLayout layout;
-    int width, height;   // pixels (characters for text)
-    int colours;         // 2, 4 or 16
+    int width, height; // pixels (characters for text)
+    int colours;       // 2, 4 or 16
 };
 
 class Display {
-public:
+  public:
     Display(AdapterKind adapter, Host& host);
     ~Display();
     Display(const Display&) = delete;
@@ -101,7 +101,7 @@ public:
     // can tell cheaply whether to present again.
     std::uint64_t generation() const;
 
-private:
+  private:
     struct State;
     AdapterKind adapter_;
     Host& host_;

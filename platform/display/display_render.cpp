@@ -50,10 +50,18 @@ void one_bit_lines(const std::uint8_t* memory, int width, int height, std::size_
     }
 }
 
-std::size_t cga_line(int y) { return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80); }
-std::size_t att_line(int y) { return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 80); }
-std::size_t hercules_line(int y) { return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 90); }
-std::size_t linear_line(int y) { return static_cast<std::size_t>(y * 80); }
+std::size_t cga_line(int y) {
+    return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80);
+}
+std::size_t att_line(int y) {
+    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 80);
+}
+std::size_t hercules_line(int y) {
+    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 90);
+}
+std::size_t linear_line(int y) {
+    return static_cast<std::size_t>(y * 80);
+}
 
 void planar_pixels(const std::array<std::vector<std::uint8_t>, 4>& planes, const VideoMode& mode,
                    std::uint8_t* out) {
@@ -114,8 +122,8 @@ void text_pixels(const std::uint8_t* memory, bool monochrome, std::uint8_t* out)
     }
 }
 
-Table colour_table(AdapterKind adapter, const VideoMode& mode, const std::array<std::uint8_t, 17>& palette,
-                   std::uint8_t colour_select) {
+Table colour_table(AdapterKind adapter, const VideoMode& mode,
+                   const std::array<std::uint8_t, 17>& palette, std::uint8_t colour_select) {
     Table t{};
     bool palette_registers = has_planes(adapter);
     if (mode.layout == MemoryLayout::text) {
@@ -168,8 +176,9 @@ void Display::colour_numbers(std::vector<std::uint8_t>& out) const {
     out.resize(static_cast<std::size_t>(frame_width()) * frame_height());
     std::uint8_t* pixels = out.data();
     switch (mode_.layout) {
-    case MemoryLayout::text: text_pixels(is_monochrome(adapter_) ? s.b000.data() : s.b800.data(),
-                                         is_monochrome(adapter_), pixels);
+    case MemoryLayout::text:
+        text_pixels(is_monochrome(adapter_) ? s.b000.data() : s.b800.data(),
+                    is_monochrome(adapter_), pixels);
         break;
     case MemoryLayout::cga4:
         for (int y = 0; y < 200; ++y) {
@@ -178,11 +187,21 @@ void Display::colour_numbers(std::vector<std::uint8_t>& out) const {
                 std::memcpy(pixels, &pair_spread.lanes[row[i]], 4);
         }
         break;
-    case MemoryLayout::cga2: one_bit_lines(s.b800.data(), 640, 200, cga_line, pixels); break;
-    case MemoryLayout::att2: one_bit_lines(s.b800.data(), 640, 400, att_line, pixels); break;
-    case MemoryLayout::hercules: one_bit_lines(s.b000.data(), 720, 348, hercules_line, pixels); break;
-    case MemoryLayout::mcga2: one_bit_lines(s.planes[0].data(), 640, 480, linear_line, pixels); break;
-    case MemoryLayout::planar: planar_pixels(s.planes, mode_, pixels); break;
+    case MemoryLayout::cga2:
+        one_bit_lines(s.b800.data(), 640, 200, cga_line, pixels);
+        break;
+    case MemoryLayout::att2:
+        one_bit_lines(s.b800.data(), 640, 400, att_line, pixels);
+        break;
+    case MemoryLayout::hercules:
+        one_bit_lines(s.b000.data(), 720, 348, hercules_line, pixels);
+        break;
+    case MemoryLayout::mcga2:
+        one_bit_lines(s.planes[0].data(), 640, 480, linear_line, pixels);
+        break;
+    case MemoryLayout::planar:
+        planar_pixels(s.planes, mode_, pixels);
+        break;
     }
 }
 

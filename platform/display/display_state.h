@@ -48,9 +48,9 @@ struct ModeList {
 };
 ModeList modes_of(AdapterKind adapter);
 const VideoMode& hercules_graphics_mode();
-bool is_monochrome(AdapterKind adapter); // mono, hercules, egamono: text 7 at B000h
+bool is_monochrome(AdapterKind adapter);     // mono, hercules, egamono: text 7 at B000h
 bool has_cga_registers(AdapterKind adapter); // 3D9h colour select works
-bool has_planes(AdapterKind adapter);         // EGA/VGA planar memory at A000h
+bool has_planes(AdapterKind adapter);        // EGA/VGA planar memory at A000h
 
 // Palette the BIOS loads on EGA/VGA kinds when it sets `mode`.
 const std::array<std::uint8_t, 17>& default_palette(AdapterKind adapter, const VideoMode& mode);

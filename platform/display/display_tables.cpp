@@ -25,8 +25,10 @@ const VideoMode hercules720{-1, L::hercules, 720, 348, 2};
 
 const VideoMode cga_modes[] = {text3, cga320, cga320_mono_burst, cga640};
 const VideoMode mcga_modes[] = {text3, cga320, cga320_mono_burst, cga640, mcga640x480};
-const VideoMode ega_modes[] = {text3, cga320, cga320_mono_burst, cga640, ega320, ega640x200, ega640x350};
-const VideoMode ega64_modes[] = {text3, cga320, cga320_mono_burst, cga640, ega320, ega640x200, ega64_640x350};
+const VideoMode ega_modes[] = {text3,  cga320,     cga320_mono_burst, cga640,
+                               ega320, ega640x200, ega640x350};
+const VideoMode ega64_modes[] = {text3,  cga320,     cga320_mono_burst, cga640,
+                                 ega320, ega640x200, ega64_640x350};
 const VideoMode egamono_modes[] = {text7, ega_mono};
 const VideoMode vga_modes[] = {text3,      cga320,     cga320_mono_burst, cga640,    ega320,
                                ega640x200, ega640x350, vga640x480x2,      vga640x480};
@@ -77,23 +79,33 @@ const std::uint32_t cga_colours[16] = {
 
 ModeList modes_of(AdapterKind adapter) {
     switch (adapter) {
-    case AdapterKind::cga: return list(cga_modes);
-    case AdapterKind::mcga: return list(mcga_modes);
-    case AdapterKind::ega: return list(ega_modes);
-    case AdapterKind::ega64: return list(ega64_modes);
-    case AdapterKind::egamono: return list(egamono_modes);
-    case AdapterKind::att: return list(att_modes);
+    case AdapterKind::cga:
+        return list(cga_modes);
+    case AdapterKind::mcga:
+        return list(mcga_modes);
+    case AdapterKind::ega:
+        return list(ega_modes);
+    case AdapterKind::ega64:
+        return list(ega64_modes);
+    case AdapterKind::egamono:
+        return list(egamono_modes);
+    case AdapterKind::att:
+        return list(att_modes);
     case AdapterKind::hercules:
-    case AdapterKind::mono: return list(mono_modes);
+    case AdapterKind::mono:
+        return list(mono_modes);
     // The 8514 and the 3270 PC come with VGA-class hardware beside them.
     case AdapterKind::vga:
     case AdapterKind::ibm8514:
-    case AdapterKind::pc3270: return list(vga_modes);
+    case AdapterKind::pc3270:
+        return list(vga_modes);
     }
     return list(mono_modes);
 }
 
-const VideoMode& hercules_graphics_mode() { return hercules720; }
+const VideoMode& hercules_graphics_mode() {
+    return hercules720;
+}
 
 bool is_monochrome(AdapterKind adapter) {
     return adapter == AdapterKind::mono || adapter == AdapterKind::hercules ||
@@ -101,7 +113,8 @@ bool is_monochrome(AdapterKind adapter) {
 }
 
 bool has_cga_registers(AdapterKind adapter) {
-    return adapter == AdapterKind::cga || adapter == AdapterKind::mcga || adapter == AdapterKind::att;
+    return adapter == AdapterKind::cga || adapter == AdapterKind::mcga ||
+           adapter == AdapterKind::att;
 }
 
 bool has_planes(AdapterKind adapter) {
@@ -111,22 +124,33 @@ bool has_planes(AdapterKind adapter) {
     case AdapterKind::egamono:
     case AdapterKind::vga:
     case AdapterKind::ibm8514:
-    case AdapterKind::pc3270: return true;
-    default: return false;
+    case AdapterKind::pc3270:
+        return true;
+    default:
+        return false;
     }
 }
 
 const std::array<std::uint8_t, 17>& default_palette(AdapterKind adapter, const VideoMode& mode) {
     switch (mode.bios_mode) {
-    case 4: return mode4_palette;
-    case 5: return mode5_palette;
-    case 6: return mode6_palette;
-    case 7: return mono_text_palette;
-    case 0x0F: return mono_graphics_palette;
-    case 0x10: return adapter == AdapterKind::ega64 ? ega64_palette : ega350_palette;
-    case 0x11: return mode11_palette;
-    case 0x12: return ega350_palette;
-    default: return rgbi_palette; // 3, 0Dh, 0Eh
+    case 4:
+        return mode4_palette;
+    case 5:
+        return mode5_palette;
+    case 6:
+        return mode6_palette;
+    case 7:
+        return mono_text_palette;
+    case 0x0F:
+        return mono_graphics_palette;
+    case 0x10:
+        return adapter == AdapterKind::ega64 ? ega64_palette : ega350_palette;
+    case 0x11:
+        return mode11_palette;
+    case 0x12:
+        return ega350_palette;
+    default:
+        return rgbi_palette; // 3, 0Dh, 0Eh
     }
 }
 
@@ -150,10 +174,14 @@ std::uint32_t rgbrgb_value_rgb(std::uint8_t value) {
 
 std::uint32_t mono_value_rgb(std::uint8_t value) {
     switch (value & 0x18) {
-    case 0x18: return 0xFFFFFF;
-    case 0x08: return 0xAAAAAA;
-    case 0x10: return 0x555555;
-    default: return 0x000000;
+    case 0x18:
+        return 0xFFFFFF;
+    case 0x08:
+        return 0xAAAAAA;
+    case 0x10:
+        return 0x555555;
+    default:
+        return 0x000000;
     }
 }
 

@@ -27,10 +27,10 @@ enum Error : std::uint16_t {
     invalid_drive = 15,
     current_directory = 16,
     no_more_files = 18,
-    write_protected = 19,   // device errors (critical-error codes + 19)
+    write_protected = 19, // device errors (critical-error codes + 19)
     drive_not_ready = 21,
     sector_not_found = 27,
-    write_fault = 29,       // also what a full disk gives
+    write_fault = 29, // also what a full disk gives
     read_fault = 30,
     general_failure = 31,
 };
@@ -47,7 +47,7 @@ enum DeviceError : std::uint8_t {
 enum class CriticalAction { ignore, retry, abort, fail };
 struct CriticalError {
     DeviceError code;
-    int drive;     // 0 = A
+    int drive; // 0 = A
     bool writing;
 };
 using CriticalErrorHandler = CriticalAction (*)(const CriticalError&);
@@ -78,28 +78,29 @@ enum class OpenMode { read = 0, write = 1, read_write = 2 };
 enum class SeekOrigin { start = 0, current = 1, end = 2 };
 
 // ---- drives and directories ---------------------------------------------
-int get_current_drive();                  // AH=19h: 0 = A
-int select_drive(int drive);              // AH=0Eh: returns the number of logical drives
+int get_current_drive();     // AH=19h: 0 = A
+int select_drive(int drive); // AH=0Eh: returns the number of logical drives
 // AH=47h: drive 0 = default, 1 = A; the path without drive and leading backslash.
 bool get_current_directory(int drive, std::string& directory, std::uint16_t& error);
 bool change_directory(std::string_view path, std::uint16_t& error); // AH=3Bh
 bool make_directory(std::string_view path, std::uint16_t& error);   // AH=39h
 
 // ---- find first / find next ------------------------------------------------
-void set_disk_transfer_area(FindRecord* record);                    // AH=1Ah
+void set_disk_transfer_area(FindRecord* record);                                          // AH=1Ah
 bool find_first(std::string_view pattern, std::uint8_t attributes, std::uint16_t& error); // AH=4Eh
-bool find_next(std::uint16_t& error);                               // AH=4Fh
+bool find_next(std::uint16_t& error);                                                     // AH=4Fh
 
 // ---- files --------------------------------------------------------------------
 bool create_file(std::string_view path, std::uint16_t& handle, std::uint16_t& error); // AH=3Ch
-bool open_file(std::string_view path, OpenMode mode, std::uint16_t& handle, std::uint16_t& error); // AH=3Dh
-bool close_file(std::uint16_t handle, std::uint16_t& error);        // AH=3Eh
+bool open_file(std::string_view path, OpenMode mode, std::uint16_t& handle,
+               std::uint16_t& error);                        // AH=3Dh
+bool close_file(std::uint16_t handle, std::uint16_t& error); // AH=3Eh
 bool read_file(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& done,
-               std::uint16_t& error);                               // AH=3Fh
-bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count,
-                std::uint16_t& done, std::uint16_t& error);         // AH=40h
+               std::uint16_t& error); // AH=3Fh
+bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count, std::uint16_t& done,
+                std::uint16_t& error); // AH=40h
 bool seek_file(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
-               std::uint32_t& position, std::uint16_t& error);      // AH=42h
+               std::uint32_t& position, std::uint16_t& error); // AH=42h
 
 // Saves whole contents loss-free: written to a temporary file in the same
 // folder, flushed, renamed over the old file.  A failure leaves the old file
@@ -109,8 +110,9 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents, st
 // ---- critical errors and disks ----------------------------------------------------
 // int 24h.  nullptr restores DOS's own (which fails the request).
 CriticalErrorHandler set_critical_error_handler(CriticalErrorHandler handler);
-int bios_disk_type(int unit);             // int 13h AH=15h on a floppy unit: 0 = no drive
-bool absolute_disk_read(int drive, std::uint32_t sector, void* buffer512, std::uint16_t& error); // int 25h, one sector
+int bios_disk_type(int unit); // int 13h AH=15h on a floppy unit: 0 = no drive
+bool absolute_disk_read(int drive, std::uint32_t sector, void* buffer512,
+                        std::uint16_t& error); // int 25h, one sector
 
 // ---- the machine's settings --------------------------------------------------------
 // The text of a --drive option: "L=DIR" or "L=DIR:ro".  On failure `problem`
@@ -127,7 +129,7 @@ namespace pc {
 // The DOS kernel's state for one machine: drives, current directories,
 // handles, the find state.  Services above reach it through machine().dos().
 class Dos {
-public:
+  public:
     Dos(const MachineConfig& config, Host& host);
     ~Dos();
     Dos(const Dos&) = delete;
@@ -136,7 +138,7 @@ public:
     struct State;
     State& state() { return *state_; }
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

@@ -17,12 +17,15 @@ Kernel& kernel() {
     return state;
 }
 
-pc::Display& display() { return pc::machine().display(); }
+pc::Display& display() {
+    return pc::machine().display();
+}
 
 namespace {
 
 bool monochrome(pc::AdapterKind a) {
-    return a == pc::AdapterKind::mono || a == pc::AdapterKind::hercules || a == pc::AdapterKind::egamono;
+    return a == pc::AdapterKind::mono || a == pc::AdapterKind::hercules ||
+           a == pc::AdapterKind::egamono;
 }
 
 // Operations on a closed kernel do nothing and say so.
@@ -48,7 +51,9 @@ void fill_box(const ClipBox& box, int colour) {
 
 } // namespace
 
-int mask_colour(int colour) { return (colour & 0xFF) & kernel().max_colour; }
+int mask_colour(int colour) {
+    return (colour & 0xFF) & kernel().max_colour;
+}
 
 ClipBox clip_box() {
     const Kernel& k = kernel();
@@ -90,7 +95,8 @@ void initgraph(int* driver, int* mode, const char* /*path: there are no driver f
     }
     if (!driver_known(want_driver)) {
         // The 8514 and 3270 PC drivers exist only as files, which we lack.
-        fail_open(driver, want_driver == IBM8514 || want_driver == PC3270 ? grFileNotFound : grInvalidDriver);
+        fail_open(driver, want_driver == IBM8514 || want_driver == PC3270 ? grFileNotFound
+                                                                          : grInvalidDriver);
         return;
     }
     if (!k.registered[static_cast<int>(registration_of(want_driver))]) {
@@ -123,7 +129,8 @@ void initgraph(int* driver, int* mode, const char* /*path: there are no driver f
     k.result = grOk;
     *driver = want_driver;
     *mode = want_mode;
-    pc::machine().host().trace("mode " + std::to_string(want_driver) + " " + std::to_string(want_mode));
+    pc::machine().host().trace("mode " + std::to_string(want_driver) + " " +
+                               std::to_string(want_mode));
     load_colour_set(d, m->colour_set);
 }
 
@@ -142,13 +149,21 @@ void closegraph() {
     k.open = false;
 }
 
-void reset_graphics_kernel() { kernel() = Kernel{}; }
+void reset_graphics_kernel() {
+    kernel() = Kernel{};
+}
 
 // ---- screen and viewport ---------------------------------------------------------
 
-int getmaxx() { return kernel().open ? kernel().max_x : 0; }
-int getmaxy() { return kernel().open ? kernel().max_y : 0; }
-int getmaxcolor() { return kernel().open ? kernel().max_colour : 0; }
+int getmaxx() {
+    return kernel().open ? kernel().max_x : 0;
+}
+int getmaxy() {
+    return kernel().open ? kernel().max_y : 0;
+}
+int getmaxcolor() {
+    return kernel().open ? kernel().max_colour : 0;
+}
 
 void cleardevice() {
     if (!require_open())
@@ -165,7 +180,8 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
     if (!require_open())
         return;
     Kernel& k = kernel();
-    if (left < 0 || top < 0 || right > k.max_x || bottom > k.max_y || left > right || top > bottom) {
+    if (left < 0 || top < 0 || right > k.max_x || bottom > k.max_y || left > right ||
+        top > bottom) {
         k.result = grError;
         return;
     }
@@ -186,13 +202,16 @@ void setcolor(int colour) {
         kernel().colour = mask_colour(colour);
 }
 
-int getcolor() { return kernel().colour; }
+int getcolor() {
+    return kernel().colour;
+}
 
 void putpixel(int x, int y, int colour) {
     if (!require_open())
         return;
     const viewporttype& v = kernel().viewport;
-    plot(clip_box(), static_cast<long long>(v.left) + x, static_cast<long long>(v.top) + y, mask_colour(colour));
+    plot(clip_box(), static_cast<long long>(v.left) + x, static_cast<long long>(v.top) + y,
+         mask_colour(colour));
 }
 
 int getpixel(int x, int y) {
@@ -211,7 +230,8 @@ namespace {
 // coordinate is the rounded i * minor / major.  Only the steps whose major
 // coordinate lies in the clip box are visited, so a line far larger than the
 // screen costs no more than one across it.
-void draw_line(const ClipBox& box, long long x1, long long y1, long long x2, long long y2, int colour) {
+void draw_line(const ClipBox& box, long long x1, long long y1, long long x2, long long y2,
+               int colour) {
     long long dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
     int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
     bool x_major = dx >= dy;
@@ -227,8 +247,10 @@ void draw_line(const ClipBox& box, long long x1, long long y1, long long x2, lon
     for (long long i = first; i <= last; ++i) {
         long long along = start + step * i;
         // Sides reach 2^32, so the product needs more than 64 bits.
-        long long across =
-            major == 0 ? 0 : static_cast<long long>((static_cast<__int128>(2 * i) * minor + major) / (2 * major));
+        long long across = major == 0
+                               ? 0
+                               : static_cast<long long>(
+                                     (static_cast<__int128>(2 * i) * minor + major) / (2 * major));
         long long px = x_major ? along : x1 + sx * across;
         long long py = x_major ? y1 + sy * across : along;
         plot(box, px, py, colour);
@@ -242,7 +264,8 @@ void line(int x1, int y1, int x2, int y2) {
         return;
     const viewporttype& v = kernel().viewport;
     draw_line(clip_box(), static_cast<long long>(v.left) + x1, static_cast<long long>(v.top) + y1,
-              static_cast<long long>(v.left) + x2, static_cast<long long>(v.top) + y2, kernel().colour);
+              static_cast<long long>(v.left) + x2, static_cast<long long>(v.top) + y2,
+              kernel().colour);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -272,7 +295,11 @@ void outtextxy(int x, int y, const char* text) {
     }
 }
 
-int textwidth(const char* text) { return text ? static_cast<int>(std::strlen(text)) * 8 : 0; }
-int textheight(const char* /*text: one font, one height*/) { return 8; }
+int textwidth(const char* text) {
+    return text ? static_cast<int>(std::strlen(text)) * 8 : 0;
+}
+int textheight(const char* /*text: one font, one height*/) {
+    return 8;
+}
 
 } // namespace bgi

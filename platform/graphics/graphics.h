@@ -10,24 +10,59 @@ namespace bgi {
 
 // Driver numbers (also the adapter codes of detection).
 enum Driver : int {
-    DETECT = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMONO = 5,
-    IBM8514 = 6, HERCMONO = 7, ATT400 = 8, VGA = 9, PC3270 = 10,
+    DETECT = 0,
+    CGA = 1,
+    MCGA = 2,
+    EGA = 3,
+    EGA64 = 4,
+    EGAMONO = 5,
+    IBM8514 = 6,
+    HERCMONO = 7,
+    ATT400 = 8,
+    VGA = 9,
+    PC3270 = 10,
 };
 
 // Mode numbers per driver.
 enum Mode : int {
-    CGAC0 = 0, CGAC1 = 1, CGAC2 = 2, CGAC3 = 3, CGAHI = 4,
-    MCGAC0 = 0, MCGAC1 = 1, MCGAC2 = 2, MCGAC3 = 3, MCGAMED = 4, MCGAHI = 5,
-    EGALO = 0, EGAHI = 1, EGA64LO = 0, EGA64HI = 1, EGAMONOHI = 3,
+    CGAC0 = 0,
+    CGAC1 = 1,
+    CGAC2 = 2,
+    CGAC3 = 3,
+    CGAHI = 4,
+    MCGAC0 = 0,
+    MCGAC1 = 1,
+    MCGAC2 = 2,
+    MCGAC3 = 3,
+    MCGAMED = 4,
+    MCGAHI = 5,
+    EGALO = 0,
+    EGAHI = 1,
+    EGA64LO = 0,
+    EGA64HI = 1,
+    EGAMONOHI = 3,
     HERCMONOHI = 0,
-    ATT400C0 = 0, ATT400C1 = 1, ATT400C2 = 2, ATT400C3 = 3, ATT400MED = 4, ATT400HI = 5,
-    VGALO = 0, VGAMED = 1, VGAHI = 2,
+    ATT400C0 = 0,
+    ATT400C1 = 1,
+    ATT400C2 = 2,
+    ATT400C3 = 3,
+    ATT400MED = 4,
+    ATT400HI = 5,
+    VGALO = 0,
+    VGAMED = 1,
+    VGAHI = 2,
 };
 
 // graphresult() codes.
 enum Result : int {
-    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
-    grInvalidDriver = -4, grNoLoadMem = -5, grInvalidMode = -10, grError = -11,
+    grOk = 0,
+    grNoInitGraph = -1,
+    grNotDetected = -2,
+    grFileNotFound = -3,
+    grInvalidDriver = -4,
+    grNoLoadMem = -5,
+    grInvalidMode = -10,
+    grError = -11,
 };
 
 // The drivers built into the program, for registerbgidriver.
@@ -49,7 +84,7 @@ int registerbgidriver(BuiltinDriver driver); // driver number, or < 0
 // and the display is left as it was.  Detection knows no driver for the
 // monochrome card, the 8514 and the 3270 PC: grNotDetected.
 void initgraph(int* driver, int* mode, const char* path);
-int graphresult();                           // resets to grOk after reading
+int graphresult(); // resets to grOk after reading
 void closegraph(); // back to text mode 3 (7 on monochrome adapters)
 // Forgets registrations and the open mode without touching the display: for
 // a newly installed machine (tests, or a second run in one process).

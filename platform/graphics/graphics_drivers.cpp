@@ -8,17 +8,32 @@ namespace {
 using pc::AdapterKind;
 
 const DriverMode driver_modes[] = {
-    {CGA, CGAC0, 4, 4, 0},        {CGA, CGAC1, 4, 4, 1},         {CGA, CGAC2, 4, 4, 2},
-    {CGA, CGAC3, 4, 4, 3},        {CGA, CGAHI, 6, 2, -1},
-    {MCGA, MCGAC0, 4, 4, 0},      {MCGA, MCGAC1, 4, 4, 1},       {MCGA, MCGAC2, 4, 4, 2},
-    {MCGA, MCGAC3, 4, 4, 3},      {MCGA, MCGAMED, 6, 2, -1},     {MCGA, MCGAHI, 0x11, 2, -1},
-    {EGA, EGALO, 0x0E, 16, -1},   {EGA, EGAHI, 0x10, 16, -1},
-    {EGA64, EGA64LO, 0x0E, 16, -1}, {EGA64, EGA64HI, 0x10, 4, -1},
+    {CGA, CGAC0, 4, 4, 0},
+    {CGA, CGAC1, 4, 4, 1},
+    {CGA, CGAC2, 4, 4, 2},
+    {CGA, CGAC3, 4, 4, 3},
+    {CGA, CGAHI, 6, 2, -1},
+    {MCGA, MCGAC0, 4, 4, 0},
+    {MCGA, MCGAC1, 4, 4, 1},
+    {MCGA, MCGAC2, 4, 4, 2},
+    {MCGA, MCGAC3, 4, 4, 3},
+    {MCGA, MCGAMED, 6, 2, -1},
+    {MCGA, MCGAHI, 0x11, 2, -1},
+    {EGA, EGALO, 0x0E, 16, -1},
+    {EGA, EGAHI, 0x10, 16, -1},
+    {EGA64, EGA64LO, 0x0E, 16, -1},
+    {EGA64, EGA64HI, 0x10, 4, -1},
     {EGAMONO, EGAMONOHI, 0x0F, 2, -1},
     {HERCMONO, HERCMONOHI, -1, 2, -1},
-    {ATT400, ATT400C0, 4, 4, 0},  {ATT400, ATT400C1, 4, 4, 1},   {ATT400, ATT400C2, 4, 4, 2},
-    {ATT400, ATT400C3, 4, 4, 3},  {ATT400, ATT400MED, 6, 2, -1}, {ATT400, ATT400HI, 0x40, 2, -1},
-    {VGA, VGALO, 0x0E, 16, -1},   {VGA, VGAMED, 0x10, 16, -1},   {VGA, VGAHI, 0x12, 16, -1},
+    {ATT400, ATT400C0, 4, 4, 0},
+    {ATT400, ATT400C1, 4, 4, 1},
+    {ATT400, ATT400C2, 4, 4, 2},
+    {ATT400, ATT400C3, 4, 4, 3},
+    {ATT400, ATT400MED, 6, 2, -1},
+    {ATT400, ATT400HI, 0x40, 2, -1},
+    {VGA, VGALO, 0x0E, 16, -1},
+    {VGA, VGAMED, 0x10, 16, -1},
+    {VGA, VGAHI, 0x12, 16, -1},
 };
 
 bool vga_class(AdapterKind a) {
@@ -55,15 +70,24 @@ bool driver_known(int driver) {
 
 bool driver_runs_on(int driver, AdapterKind a) {
     switch (driver) {
-    case CGA: return a != AdapterKind::mono && a != AdapterKind::hercules && a != AdapterKind::egamono;
-    case MCGA: return a == AdapterKind::mcga || vga_class(a);
-    case EGA: return a == AdapterKind::ega || a == AdapterKind::ega64 || vga_class(a);
-    case EGA64: return a == AdapterKind::ega64 || a == AdapterKind::ega || vga_class(a);
-    case EGAMONO: return a == AdapterKind::egamono;
-    case HERCMONO: return a == AdapterKind::hercules;
-    case ATT400: return a == AdapterKind::att;
-    case VGA: return vga_class(a);
-    default: return false;
+    case CGA:
+        return a != AdapterKind::mono && a != AdapterKind::hercules && a != AdapterKind::egamono;
+    case MCGA:
+        return a == AdapterKind::mcga || vga_class(a);
+    case EGA:
+        return a == AdapterKind::ega || a == AdapterKind::ega64 || vga_class(a);
+    case EGA64:
+        return a == AdapterKind::ega64 || a == AdapterKind::ega || vga_class(a);
+    case EGAMONO:
+        return a == AdapterKind::egamono;
+    case HERCMONO:
+        return a == AdapterKind::hercules;
+    case ATT400:
+        return a == AdapterKind::att;
+    case VGA:
+        return vga_class(a);
+    default:
+        return false;
     }
 }
 
@@ -79,10 +103,14 @@ bool adapter_has_mode(const DriverMode& m, const pc::Display& display) {
 BuiltinDriver registration_of(int driver) {
     switch (driver) {
     case CGA:
-    case MCGA: return BuiltinDriver::cga;
-    case ATT400: return BuiltinDriver::att;
-    case HERCMONO: return BuiltinDriver::herc;
-    default: return BuiltinDriver::egavga;
+    case MCGA:
+        return BuiltinDriver::cga;
+    case ATT400:
+        return BuiltinDriver::att;
+    case HERCMONO:
+        return BuiltinDriver::herc;
+    default:
+        return BuiltinDriver::egavga;
     }
 }
 
@@ -92,10 +120,14 @@ bool detect(AdapterKind adapter, int* driver, int* mode) {
         int driver, mode;
     };
     static const Detected table[] = {
-        {AdapterKind::cga, CGA, CGAHI},          {AdapterKind::mcga, MCGA, MCGAHI},
-        {AdapterKind::ega, EGA, EGAHI},          {AdapterKind::ega64, EGA64, EGA64HI},
-        {AdapterKind::egamono, EGAMONO, EGAMONOHI}, {AdapterKind::hercules, HERCMONO, HERCMONOHI},
-        {AdapterKind::att, ATT400, ATT400HI},    {AdapterKind::vga, VGA, VGAHI},
+        {AdapterKind::cga, CGA, CGAHI},
+        {AdapterKind::mcga, MCGA, MCGAHI},
+        {AdapterKind::ega, EGA, EGAHI},
+        {AdapterKind::ega64, EGA64, EGA64HI},
+        {AdapterKind::egamono, EGAMONO, EGAMONOHI},
+        {AdapterKind::hercules, HERCMONO, HERCMONOHI},
+        {AdapterKind::att, ATT400, ATT400HI},
+        {AdapterKind::vga, VGA, VGAHI},
     };
     for (const Detected& d : table)
         if (d.adapter == adapter) {

@@ -26,12 +26,16 @@ long long filled_row_bytes(long long width, int bits_per_pixel) {
     return (width + 7) / 8 * bits_per_pixel; // one bit a pixel, per plane when there are four
 }
 
-long long sized_row_bytes(long long width, int bits_per_pixel) { return (width + 7) / 8 * bits_per_pixel; }
+long long sized_row_bytes(long long width, int bits_per_pixel) {
+    return (width + 7) / 8 * bits_per_pixel;
+}
 
 int read_pixel(const std::uint8_t* row, long long plane_bytes, long long x, int bits_per_pixel) {
     switch (bits_per_pixel) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 2: return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 2:
+        return (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
     default: {
         int colour = 0;
         for (int p = 0; p < 4; ++p)
@@ -41,13 +45,19 @@ int read_pixel(const std::uint8_t* row, long long plane_bytes, long long x, int 
     }
 }
 
-void write_pixel(std::uint8_t* row, long long plane_bytes, long long x, int bits_per_pixel, int colour) {
+void write_pixel(std::uint8_t* row, long long plane_bytes, long long x, int bits_per_pixel,
+                 int colour) {
     switch (bits_per_pixel) {
-    case 1: row[x >> 3] |= static_cast<std::uint8_t>((colour & 1) << (7 - (x & 7))); break;
-    case 2: row[x >> 2] |= static_cast<std::uint8_t>((colour & 3) << (6 - 2 * (x & 3))); break;
+    case 1:
+        row[x >> 3] |= static_cast<std::uint8_t>((colour & 1) << (7 - (x & 7)));
+        break;
+    case 2:
+        row[x >> 2] |= static_cast<std::uint8_t>((colour & 3) << (6 - 2 * (x & 3)));
+        break;
     default:
         for (int p = 0; p < 4; ++p)
-            row[p * plane_bytes + (x >> 3)] |= static_cast<std::uint8_t>(((colour >> p) & 1) << (7 - (x & 7)));
+            row[p * plane_bytes + (x >> 3)] |=
+                static_cast<std::uint8_t>(((colour >> p) & 1) << (7 - (x & 7)));
     }
 }
 
@@ -77,7 +87,9 @@ void store_image(const Rect& r, std::uint8_t* out) {
     }
 }
 
-bool storable(const Rect& r) { return r.width <= max_side && r.height <= max_side; }
+bool storable(const Rect& r) {
+    return r.width <= max_side && r.height <= max_side;
+}
 
 } // namespace
 
@@ -117,7 +129,8 @@ void getimage(int left, int top, int right, int bottom, void* buffer, std::size_
     }
     Rect r = normalised(left, top, right, bottom);
     if (!buffer || !storable(r) ||
-        capacity < static_cast<std::size_t>(r.height * sized_row_bytes(r.width, k.bits_per_pixel) + 6)) {
+        capacity <
+            static_cast<std::size_t>(r.height * sized_row_bytes(r.width, k.bits_per_pixel) + 6)) {
         k.result = grError;
         return;
     }
@@ -155,10 +168,18 @@ void putimage(int left, int top, const void* buffer, int operation) {
             if (operation != COPY_PUT) {
                 int target = mask_colour(d.get_pixel(sx, sy));
                 switch (operation) {
-                case XOR_PUT: colour = target ^ source; break;
-                case OR_PUT: colour = target | source; break;
-                case AND_PUT: colour = target & source; break;
-                default: colour = ~source & k.max_colour; break; // NOT_PUT
+                case XOR_PUT:
+                    colour = target ^ source;
+                    break;
+                case OR_PUT:
+                    colour = target | source;
+                    break;
+                case AND_PUT:
+                    colour = target & source;
+                    break;
+                default:
+                    colour = ~source & k.max_colour;
+                    break; // NOT_PUT
                 }
             }
             d.put_pixel(sx, sy, colour);
@@ -178,7 +199,8 @@ void putimage(int left, int top, const void* buffer, int operation, std::size_t 
         return;
     }
     long long width = (in[0] | in[1] << 8) + 1, height = (in[2] | in[3] << 8) + 1;
-    if (capacity < static_cast<std::size_t>(4 + height * filled_row_bytes(width, k.bits_per_pixel))) {
+    if (capacity <
+        static_cast<std::size_t>(4 + height * filled_row_bytes(width, k.bits_per_pixel))) {
         k.result = grError;
         return;
     }

@@ -11,9 +11,9 @@ namespace bgi {
 // One mode of one built-in driver.
 struct DriverMode {
     int driver, mode;
-    int bios_mode;   // -1: Hercules graphics
-    int colours;     // what the kernel draws with (2, 4 or 16)
-    int colour_set;  // C0-C3 of the 320 x 200 modes, -1 for none
+    int bios_mode;  // -1: Hercules graphics
+    int colours;    // what the kernel draws with (2, 4 or 16)
+    int colour_set; // C0-C3 of the 320 x 200 modes, -1 for none
 };
 
 const DriverMode* find_driver_mode(int driver, int mode);

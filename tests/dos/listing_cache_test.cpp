@@ -18,7 +18,9 @@ void age(const fs::path& folder) {
     ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
 }
 
-void host_file(const fs::path& path) { std::ofstream(path) << "x"; }
+void host_file(const fs::path& path) {
+    std::ofstream(path) << "x";
+}
 
 TEST_F(DosTest, KeptListingsFollowEveryChange) {
     host_file(c_ / "A.PIC");

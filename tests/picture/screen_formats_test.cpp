@@ -19,7 +19,8 @@ constexpr std::uint8_t untouched = 0xEE;
 // A packed stream with markers S and L followed by `items`.
 Bytes stream(std::uint8_t s, std::uint8_t l, const Bytes& items) {
     Bytes out = {0x00, s, l};
-    out.insert(out.end(), items.begin(), items.end());
+    for (std::uint8_t item : items)
+        out.push_back(item);
     return out;
 }
 

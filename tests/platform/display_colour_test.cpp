@@ -14,15 +14,12 @@ struct PaletteValueCase {
 
 TEST(DisplayColours, PaletteValuesAreRgbiIn200LinesAndRgbRgbAbove) {
     const PaletteValueCase cases[] = {
-        {0x00, 0x000000, 0x000000},
-        {0x01, 0x0000AA, 0x0000AA},
+        {0x00, 0x000000, 0x000000}, {0x01, 0x0000AA, 0x0000AA},
         {0x06, 0xAA5500, 0xAAAA00}, // brown only on the RGBI monitor
         {0x14, 0xFF5555, 0xAA5500}, // bit 4 is intensity, or green at one third
         {0x2A, 0x00AA00, 0x55AA55}, // bits 3 and 5 do not exist for RGBI
-        {0x17, 0xFFFFFF, 0xAAFFAA},
-        {0x38, 0x555555, 0x555555},
-        {0x3F, 0xFFFFFF, 0xFFFFFF},
-        {0xC5, 0xAA00AA, 0xAA00AA}, // values are six bits
+        {0x17, 0xFFFFFF, 0xAAFFAA}, {0x38, 0x555555, 0x555555},
+        {0x3F, 0xFFFFFF, 0xFFFFFF}, {0xC5, 0xAA00AA, 0xAA00AA}, // values are six bits
     };
     FakeHost host;
     Display low(AdapterKind::vga, host), high(AdapterKind::vga, host);
@@ -51,7 +48,9 @@ TEST(DisplayColours, CgaColourSelectGivesTheFourColours) {
         {0x30, 4, {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF}},
         {0x21, 4, {0x0000AA, 0x00AAAA, 0xAA00AA, 0xAAAAAA}}, // background blue
         {0x20, 5, {0x000000, 0x00AAAA, 0xAA0000, 0xAAAAAA}}, // colour burst off
-        {0x0E, 6, {0x000000, 0xFFFF55, 0x000000, 0xFFFF55}}, // foreground; colours masked to one bit
+        {0x0E,
+         6,
+         {0x000000, 0xFFFF55, 0x000000, 0xFFFF55}}, // foreground; colours masked to one bit
     };
     FakeHost host;
     for (AdapterKind adapter : {AdapterKind::cga, AdapterKind::mcga, AdapterKind::att}) {
@@ -99,15 +98,15 @@ TEST(DisplayColours, PaletteRequestsTakeEffectOnlyOnEgaAndVgaKinds) {
     vga.set_palette_register(16, 0x41);
     vga.set_palette_register(17, 0x05); // no such register
     vga.set_palette_register(-1, 0x05);
-    vga.port_out(0x3D9, 0x00);          // no CGA colour select on an EGA
+    vga.port_out(0x3D9, 0x00); // no CGA colour select on an EGA
     EXPECT_EQ(vga.rgb_of(3), 0xFFFFFFu);
     EXPECT_EQ(vga.rgb_of(1), 0x55FFFFu);
     EXPECT_EQ(vga.palette_register(16), 0x01);
     EXPECT_EQ(host.events, (std::vector<std::string>{"palette 3 0x1F", "border 0x01"}));
 
     host.events.clear();
-    for (AdapterKind adapter : {AdapterKind::cga, AdapterKind::mcga, AdapterKind::att, AdapterKind::hercules,
-                                AdapterKind::mono}) {
+    for (AdapterKind adapter : {AdapterKind::cga, AdapterKind::mcga, AdapterKind::att,
+                                AdapterKind::hercules, AdapterKind::mono}) {
         Display display(adapter, host);
         EXPECT_FALSE(display.has_palette_registers());
         display.set_palette_register(1, 0x14);

@@ -30,13 +30,53 @@ const LayoutCase layout_cases[] = {
     {"cga4_on_vga", AdapterKind::vga, 4, 4, 0, 1, Window::b800, 1, {0x40}},
     {"cga2", AdapterKind::cga, 6, 9, 1, 1, Window::b800, 8192 + 1, {0x40}},
     {"att_bank3", AdapterKind::att, 0x40, 0, 3, 1, Window::b800, 3 * 8192, {0x80}},
-    {"att_last", AdapterKind::att, 0x40, 639, 399, 1, Window::b800, 3 * 8192 + 80 * 99 + 79, {0x01}},
+    {"att_last",
+     AdapterKind::att,
+     0x40,
+     639,
+     399,
+     1,
+     Window::b800,
+     3 * 8192 + 80 * 99 + 79,
+     {0x01}},
     {"hercules_line5", AdapterKind::hercules, -1, 8, 5, 1, Window::b000, 8192 + 90 + 1, {0x80}},
-    {"hercules_last", AdapterKind::hercules, -1, 719, 347, 1, Window::b000, 3 * 8192 + 90 * 86 + 89, {0x01}},
-    {"mcga_640x480", AdapterKind::mcga, 0x11, 15, 479, 1, Window::planes, 479 * 80 + 1, {0x01, 0, 0, 0}},
+    {"hercules_last",
+     AdapterKind::hercules,
+     -1,
+     719,
+     347,
+     1,
+     Window::b000,
+     3 * 8192 + 90 * 86 + 89,
+     {0x01}},
+    {"mcga_640x480",
+     AdapterKind::mcga,
+     0x11,
+     15,
+     479,
+     1,
+     Window::planes,
+     479 * 80 + 1,
+     {0x01, 0, 0, 0}},
     {"vga_640x480", AdapterKind::vga, 0x12, 10, 2, 10, Window::planes, 161, {0, 0x20, 0, 0x20}},
-    {"ega_640x350", AdapterKind::ega, 0x10, 639, 349, 7, Window::planes, 349 * 80 + 79, {1, 1, 1, 0}},
-    {"ega_640x200", AdapterKind::ega, 0x0E, 0, 199, 12, Window::planes, 199 * 80, {0, 0, 0x80, 0x80}},
+    {"ega_640x350",
+     AdapterKind::ega,
+     0x10,
+     639,
+     349,
+     7,
+     Window::planes,
+     349 * 80 + 79,
+     {1, 1, 1, 0}},
+    {"ega_640x200",
+     AdapterKind::ega,
+     0x0E,
+     0,
+     199,
+     12,
+     Window::planes,
+     199 * 80,
+     {0, 0, 0x80, 0x80}},
     {"ega_320x200", AdapterKind::ega, 0x0D, 17, 1, 5, Window::planes, 40 + 2, {0x40, 0, 0x40, 0}},
     {"ega64_pairs", AdapterKind::ega64, 0x10, 3, 0, 2, Window::planes, 0, {0, 0, 0x10, 0x10}},
     {"egamono", AdapterKind::egamono, 0x0F, 7, 1, 1, Window::planes, 80, {0x01, 0, 0, 0}},
@@ -48,7 +88,8 @@ TEST_P(Layout, PixelLandsAtItsByteAndShowsAtItsPlace) {
     const LayoutCase& c = GetParam();
     FakeHost host;
     Display display(c.adapter, host);
-    ASSERT_TRUE(c.bios_mode < 0 ? display.set_hercules_graphics() : display.set_bios_mode(c.bios_mode));
+    ASSERT_TRUE(c.bios_mode < 0 ? display.set_hercules_graphics()
+                                : display.set_bios_mode(c.bios_mode));
     display.put_pixel(c.x, c.y, c.colour);
 
     auto check = [&](const std::uint8_t* memory, std::size_t size, std::uint8_t expected) {
@@ -64,7 +105,8 @@ TEST_P(Layout, PixelLandsAtItsByteAndShowsAtItsPlace) {
             if (display.plane(p))
                 check(display.plane(p), 65536, c.planes_bit[p]);
     } else {
-        std::uint8_t* memory = display.segment_memory(c.window == Window::b800 ? 0xB800 : 0xB000, &size);
+        std::uint8_t* memory =
+            display.segment_memory(c.window == Window::b800 ? 0xB800 : 0xB000, &size);
         check(memory, size, c.planes_bit[0]);
     }
 
@@ -110,7 +152,8 @@ TEST(DisplayMemory, BlockWritesStoreWhatByteWritesStore) {
     FakeHost host;
     Display blocks(AdapterKind::vga, host), bytes(AdapterKind::vga, host);
     std::uint8_t data[300];
-    for (int i = 0; i < 300; ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (int i = 0; i < 300; ++i)
+        data[i] = static_cast<std::uint8_t>(i * 7 + 1);
     for (Display* d : {&blocks, &bytes}) {
         ASSERT_TRUE(d->set_bios_mode(0x12));
         d->port_out(0x3C4, 2);
@@ -127,10 +170,13 @@ TEST(DisplayMemory, BlockWritesStoreWhatByteWritesStore) {
     both(0xA000, 0xFF00, 300); // runs past the window: the rest is dropped
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(std::memcmp(blocks.plane(p), bytes.plane(p), 65536), 0) << "plane " << p;
-    for (Display* d : {&blocks, &bytes}) ASSERT_TRUE(d->set_bios_mode(4));
+    for (Display* d : {&blocks, &bytes})
+        ASSERT_TRUE(d->set_bios_mode(4));
     both(0xB800, 8000, 300);
     std::size_t size = 0;
-    EXPECT_EQ(std::memcmp(blocks.segment_memory(0xB800, &size), bytes.segment_memory(0xB800, &size), size), 0);
+    EXPECT_EQ(std::memcmp(blocks.segment_memory(0xB800, &size), bytes.segment_memory(0xB800, &size),
+                          size),
+              0);
 }
 
 TEST(DisplayMemory, SegmentArithmeticAndBoundsOfTheWindows) {
@@ -190,13 +236,15 @@ TEST(DisplayModes, EachAdapterHasItsOwnModesAndRefusesTheRest) {
     for (const auto& row : table) {
         Display display(row.adapter, host);
         for (int mode : row.present) {
-            EXPECT_TRUE(display.set_bios_mode(mode)) << static_cast<int>(row.adapter) << " mode " << mode;
+            EXPECT_TRUE(display.set_bios_mode(mode))
+                << static_cast<int>(row.adapter) << " mode " << mode;
             EXPECT_EQ(display.mode().bios_mode, mode);
         }
         ASSERT_TRUE(display.set_bios_mode(row.present.back()));
         display.put_pixel(0, 0, 1);
         for (int mode : row.absent) {
-            EXPECT_FALSE(display.set_bios_mode(mode)) << static_cast<int>(row.adapter) << " mode " << mode;
+            EXPECT_FALSE(display.set_bios_mode(mode))
+                << static_cast<int>(row.adapter) << " mode " << mode;
             EXPECT_EQ(display.mode().bios_mode, row.present.back());
         }
         if (!display.text_mode()) { // a refused mode also left the memory alone

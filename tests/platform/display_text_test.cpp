@@ -85,10 +85,8 @@ TEST(DisplayRetrace, StatusBit3FollowsTheRefreshAndReadsCostTime) {
         int hz;
     };
     const Case cases[] = {
-        {AdapterKind::cga, 4, 0x3DA, 60},
-        {AdapterKind::ega, 0x10, 0x3DA, 60},
-        {AdapterKind::vga, 4, 0x3DA, 70},
-        {AdapterKind::vga, 0x12, 0x3DA, 60},
+        {AdapterKind::cga, 4, 0x3DA, 60},      {AdapterKind::ega, 0x10, 0x3DA, 60},
+        {AdapterKind::vga, 4, 0x3DA, 70},      {AdapterKind::vga, 0x12, 0x3DA, 60},
         {AdapterKind::hercules, 7, 0x3BA, 50},
     };
     for (const auto& c : cases) {

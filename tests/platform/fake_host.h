@@ -12,7 +12,7 @@
 namespace pc {
 
 class FakeHost : public Host {
-public:
+  public:
     void poll(Machine&, bool found_input) override {
         ++polls;
         if (found_input)

@@ -84,7 +84,11 @@ TEST_F(GraphicsTest, ViewportMovesTheOriginAndClipsWhenAsked) {
     EXPECT_EQ(v.clip, 1);
 
     // A bad viewport is refused and the old one stays.
-    for (auto bad : {std::array<int, 4>{-1, 0, 5, 5}, {0, 0, 320, 5}, {0, 0, 5, 200}, {6, 0, 5, 5}, {0, 6, 5, 5}}) {
+    for (auto bad : {std::array<int, 4>{-1, 0, 5, 5},
+                     {0, 0, 320, 5},
+                     {0, 0, 5, 200},
+                     {6, 0, 5, 5},
+                     {0, 6, 5, 5}}) {
         bgi::setviewport(bad[0], bad[1], bad[2], bad[3], 1);
         EXPECT_EQ(bgi::graphresult(), bgi::grError);
     }
@@ -110,8 +114,9 @@ TEST_F(GraphicsTest, ColoursAreTheLowByteMaskedToTheMode) {
         int driver, mode, colour, expected;
     };
     const Case cases[] = {
-        {bgi::CGA, bgi::CGAC1, -1, 3},  {bgi::CGA, bgi::CGAC1, 7, 3},   {bgi::CGA, bgi::CGAC1, 5, 1},
-        {bgi::CGA, bgi::CGAC1, 0x103, 3}, {bgi::CGA, bgi::CGAHI, 2, 0}, {bgi::VGA, bgi::VGAHI, 17, 1},
+        {bgi::CGA, bgi::CGAC1, -1, 3},  {bgi::CGA, bgi::CGAC1, 7, 3},
+        {bgi::CGA, bgi::CGAC1, 5, 1},   {bgi::CGA, bgi::CGAC1, 0x103, 3},
+        {bgi::CGA, bgi::CGAHI, 2, 0},   {bgi::VGA, bgi::VGAHI, 17, 1},
         {bgi::VGA, bgi::VGAHI, -1, 15},
     };
     for (const auto& c : cases) {
@@ -129,8 +134,18 @@ TEST_F(GraphicsTest, ColoursAreTheLowByteMaskedToTheMode) {
 TEST_F(GraphicsTest, RectangleAndTextDrawOnlyTheirPixels) {
     open(AdapterKind::hercules, bgi::HERCMONO, bgi::HERCMONOHI);
     bgi::rectangle(2, 3, 6, 5);
-    EXPECT_EQ(lit_pixels(display()), (Points{{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {2, 4}, {6, 4},
-                                             {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}));
+    EXPECT_EQ(lit_pixels(display()), (Points{{2, 3},
+                                             {3, 3},
+                                             {4, 3},
+                                             {5, 3},
+                                             {6, 3},
+                                             {2, 4},
+                                             {6, 4},
+                                             {2, 5},
+                                             {3, 5},
+                                             {4, 5},
+                                             {5, 5},
+                                             {6, 5}}));
     bgi::cleardevice();
     EXPECT_EQ(bgi::textwidth("Tessellon"), 72);
     EXPECT_EQ(bgi::textheight("j"), 8);

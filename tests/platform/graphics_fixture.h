@@ -14,7 +14,7 @@
 namespace pc {
 
 class GraphicsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         bgi::reset_graphics_kernel();
         install_machine(nullptr);

@@ -13,17 +13,24 @@ struct ModeFit {
 };
 
 const ModeFit every_mode[] = {
-    {AdapterKind::cga, bgi::CGA, bgi::CGAC1},        {AdapterKind::cga, bgi::CGA, bgi::CGAHI},
-    {AdapterKind::mcga, bgi::MCGA, bgi::MCGAHI},     {AdapterKind::ega, bgi::EGA, bgi::EGALO},
-    {AdapterKind::ega, bgi::EGA, bgi::EGAHI},        {AdapterKind::ega64, bgi::EGA64, bgi::EGA64HI},
-    {AdapterKind::egamono, bgi::EGAMONO, bgi::EGAMONOHI}, {AdapterKind::hercules, bgi::HERCMONO, 0},
-    {AdapterKind::att, bgi::ATT400, bgi::ATT400HI},  {AdapterKind::vga, bgi::VGA, bgi::VGAHI},
+    {AdapterKind::cga, bgi::CGA, bgi::CGAC1},
+    {AdapterKind::cga, bgi::CGA, bgi::CGAHI},
+    {AdapterKind::mcga, bgi::MCGA, bgi::MCGAHI},
+    {AdapterKind::ega, bgi::EGA, bgi::EGALO},
+    {AdapterKind::ega, bgi::EGA, bgi::EGAHI},
+    {AdapterKind::ega64, bgi::EGA64, bgi::EGA64HI},
+    {AdapterKind::egamono, bgi::EGAMONO, bgi::EGAMONOHI},
+    {AdapterKind::hercules, bgi::HERCMONO, 0},
+    {AdapterKind::att, bgi::ATT400, bgi::ATT400HI},
+    {AdapterKind::vga, bgi::VGA, bgi::VGAHI},
     {AdapterKind::vga, bgi::CGA, bgi::CGAC3},
 };
 
 // Every pixel of the rectangle differs from its neighbours in each bit the
 // mode has, within the colours of the mode.
-int pattern(int x, int y, int max_colour) { return (x * 5 + y * 3 + 1) & max_colour; }
+int pattern(int x, int y, int max_colour) {
+    return (x * 5 + y * 3 + 1) & max_colour;
+}
 
 void paint(int left, int top, int width, int height) {
     for (int y = 0; y < height; ++y)
@@ -47,15 +54,21 @@ TEST_F(GraphicsTest, ImagesizeCountsEightPixelGroupsTimesBitsPerPixel) {
     const Case cases[] = {
         // Four colours: 4 pixels a byte, 2 bytes a group; widths leaving 1-4
         // pixels in the last group fill one byte less than counted.
-        {bgi::CGA, bgi::CGAC1, 1, 1, 8, 1},   {bgi::CGA, bgi::CGAC1, 4, 1, 8, 1},
-        {bgi::CGA, bgi::CGAC1, 5, 1, 8, 2},   {bgi::CGA, bgi::CGAC1, 8, 1, 8, 2},
-        {bgi::CGA, bgi::CGAC1, 9, 2, 14, 3},  {bgi::CGA, bgi::CGAC1, 12, 2, 14, 3},
-        {bgi::CGA, bgi::CGAC1, 13, 2, 14, 4}, {bgi::CGA, bgi::CGAC1, 80, 50, 1006, 20},
+        {bgi::CGA, bgi::CGAC1, 1, 1, 8, 1},
+        {bgi::CGA, bgi::CGAC1, 4, 1, 8, 1},
+        {bgi::CGA, bgi::CGAC1, 5, 1, 8, 2},
+        {bgi::CGA, bgi::CGAC1, 8, 1, 8, 2},
+        {bgi::CGA, bgi::CGAC1, 9, 2, 14, 3},
+        {bgi::CGA, bgi::CGAC1, 12, 2, 14, 3},
+        {bgi::CGA, bgi::CGAC1, 13, 2, 14, 4},
+        {bgi::CGA, bgi::CGAC1, 80, 50, 1006, 20},
         {bgi::CGA, bgi::CGAC1, 320, 200, 16006, 80},
         // Two colours: one byte a group.
-        {bgi::CGA, bgi::CGAHI, 1, 3, 9, 1},   {bgi::CGA, bgi::CGAHI, 9, 3, 12, 2},
+        {bgi::CGA, bgi::CGAHI, 1, 3, 9, 1},
+        {bgi::CGA, bgi::CGAHI, 9, 3, 12, 2},
         // Sixteen colours: four plane rows of one byte a group.
-        {bgi::VGA, bgi::VGAHI, 1, 1, 10, 4},  {bgi::VGA, bgi::VGAHI, 9, 2, 22, 8},
+        {bgi::VGA, bgi::VGAHI, 1, 1, 10, 4},
+        {bgi::VGA, bgi::VGAHI, 9, 2, 22, 8},
         {bgi::VGA, bgi::VGAHI, 640, 480, 153606, 320},
     };
     for (const auto& c : cases) {
@@ -142,7 +155,8 @@ TEST_F(GraphicsTest, CallerMadeAllOnesImageIsASolidBlockOfTheHighestColour) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x) {
                 bool inside = x >= 4 && x < 4 + w && y >= 3 && y < 3 + h;
-                ASSERT_EQ(bgi::getpixel(x, y), inside ? bgi::getmaxcolor() : pattern(x, y, bgi::getmaxcolor()))
+                ASSERT_EQ(bgi::getpixel(x, y),
+                          inside ? bgi::getmaxcolor() : pattern(x, y, bgi::getmaxcolor()))
                     << x << "," << y;
             }
         // Exclusive-or twice leaves the screen as it was.
@@ -221,7 +235,8 @@ TEST_F(GraphicsTest, GetImageRefusesABufferTooSmallOrASideTooLong) {
     // Off-screen parts of a rectangle read as colour 0.
     std::vector<std::uint8_t> edge = grab(-4, 0, 3, 0);
     EXPECT_EQ(edge[4], 0x00);
-    EXPECT_EQ(edge[5], (pattern(0, 0, 3) << 6 | pattern(1, 0, 3) << 4 | pattern(2, 0, 3) << 2 | pattern(3, 0, 3)));
+    EXPECT_EQ(edge[5], (pattern(0, 0, 3) << 6 | pattern(1, 0, 3) << 4 | pattern(2, 0, 3) << 2 |
+                        pattern(3, 0, 3)));
 }
 
 } // namespace

@@ -44,7 +44,8 @@ TEST_F(GraphicsTest, DetectionGivesTheAdapterCodeAndItsBestMode) {
         EXPECT_EQ(bgi::getmaxcolor(), c.max_colour) << adapter;
         EXPECT_EQ(bgi::getcolor(), c.max_colour) << adapter;
         ASSERT_FALSE(host_.events.empty());
-        EXPECT_EQ(host_.events[0], "mode " + std::to_string(c.driver) + " " + std::to_string(c.mode));
+        EXPECT_EQ(host_.events[0],
+                  "mode " + std::to_string(c.driver) + " " + std::to_string(c.mode));
         bgi::closegraph();
         EXPECT_TRUE(display().text_mode());
         bool mono = c.adapter == AdapterKind::hercules || c.adapter == AdapterKind::egamono;
@@ -118,9 +119,9 @@ TEST_F(GraphicsTest, ColourSetsLookTheSameOnEveryAdapter) {
         AdapterKind adapter;
         int driver;
     };
-    const Fit fits[] = {{AdapterKind::cga, bgi::CGA},  {AdapterKind::mcga, bgi::MCGA},
+    const Fit fits[] = {{AdapterKind::cga, bgi::CGA},    {AdapterKind::mcga, bgi::MCGA},
                         {AdapterKind::att, bgi::ATT400}, {AdapterKind::ega, bgi::CGA},
-                        {AdapterKind::ega64, bgi::CGA}, {AdapterKind::vga, bgi::CGA}};
+                        {AdapterKind::ega64, bgi::CGA},  {AdapterKind::vga, bgi::CGA}};
     for (const auto& f : fits)
         for (int set = 0; set < 4; ++set) {
             open(f.adapter, f.driver, set);
@@ -137,8 +138,9 @@ TEST_F(GraphicsTest, StandardModeOnVgaIsTracedWithItsPalette) {
     host_.events.clear();
     int driver = bgi::CGA, mode = bgi::CGAC1;
     bgi::initgraph(&driver, &mode, "");
-    EXPECT_EQ(host_.events, (std::vector<std::string>{"mode 1 1", "palette 0 0x00", "palette 1 0x13",
-                                                      "palette 2 0x15", "palette 3 0x17"}));
+    EXPECT_EQ(host_.events,
+              (std::vector<std::string>{"mode 1 1", "palette 0 0x00", "palette 1 0x13",
+                                        "palette 2 0x15", "palette 3 0x17"}));
     // On a CGA the colour select does it, and no palette is traced.
     open(AdapterKind::cga, bgi::CGA, bgi::CGAC1);
     EXPECT_EQ(host_.events.back(), "mode 1 1");

@@ -12,7 +12,8 @@ void write_bands(const std::string& path) {
     const std::uint32_t colours[4] = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
     std::vector<std::uint32_t> rgb(640 * 480);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) rgb[y * 640 + x] = colours[y / 120];
+        for (int x = 0; x < 640; ++x)
+            rgb[y * 640 + x] = colours[y / 120];
     std::string error;
     ASSERT_TRUE(tesspic::write_png(path, 640, 480, rgb.data(), error)) << error;
 }
@@ -28,7 +29,9 @@ TEST(TesspicCommandLine, MakeInfoShowRoundTrip) {
     const std::string tool = e2e::binary("tesspic");
     for (const char* out : {"BANDS.PAK", "BANDS.DAX", "BANDS.LBM"}) {
         SCOPED_TRACE(out);
-        auto made = e2e::run(tool, {"make", "bands.png", "-o", out, "--palette", "cga1", "--dither", "none"}, dir.path());
+        auto made = e2e::run(
+            tool, {"make", "bands.png", "-o", out, "--palette", "cga1", "--dither", "none"},
+            dir.path());
         ASSERT_EQ(made.exit_code, 0) << made.err;
         auto info = e2e::run(tool, {"info", out}, dir.path());
         EXPECT_EQ(info.exit_code, 0) << info.out;
@@ -42,7 +45,9 @@ TEST(TesspicCommandLine, MakeInfoShowRoundTrip) {
         // bands come back as they went in.
         const std::uint32_t expected[4] = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
         for (int band = 0; band < 4; ++band)
-            EXPECT_EQ(pixel(image, image.width / 2, (band * 50 + 25) * image.height / 200), expected[band]) << band;
+            EXPECT_EQ(pixel(image, image.width / 2, (band * 50 + 25) * image.height / 200),
+                      expected[band])
+                << band;
     }
 }
 
@@ -71,7 +76,8 @@ TEST(TesspicCommandLine, ExitCodes) {
     for (const Case& c : cases) {
         auto r = e2e::run(tool, c.args, dir.path());
         std::string line;
-        for (const std::string& a : c.args) line += a + " ";
+        for (const std::string& a : c.args)
+            line += a + " ";
         EXPECT_EQ(r.exit_code, c.code) << line << "\n" << r.err;
         bool report_on_stdout = c.args.size() == 2 && c.args[1] == "junk.pak";
         if (c.code != 0 && !report_on_stdout) {
@@ -82,7 +88,8 @@ TEST(TesspicCommandLine, ExitCodes) {
 
 TEST(TesspicCommandLine, ContactSheetOfALibrary) {
     e2e::TempDir dir;
-    auto r = e2e::run(e2e::binary("tesspic"), {"show", e2e::source("samples/PARTY.NAM"), "-o", "sheet.png"}, dir.path());
+    auto r = e2e::run(e2e::binary("tesspic"),
+                      {"show", e2e::source("samples/PARTY.NAM"), "-o", "sheet.png"}, dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.err;
     int width = 0, height = 0;
     ASSERT_TRUE(e2e::png_size(dir.path() + "/sheet.png", width, height));

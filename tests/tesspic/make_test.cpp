@@ -25,21 +25,25 @@ tesspic::RgbImage bands() {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             std::uint32_t c = colours[x / 160];
-            image.rgb.insert(image.rgb.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+            image.rgb.insert(image.rgb.end(),
+                             {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
         }
     return image;
 }
 
 TEST(Make, FlatColoursSurviveEveryDither) {
-    for (tesspic::Dither dither : {tesspic::Dither::none, tesspic::Dither::ordered, tesspic::Dither::floyd}) {
-        tesspic::FourColourPicture four = tesspic::make_four_colour(bands(), tesspic::PaletteChoice::cga1, dither);
+    for (tesspic::Dither dither :
+         {tesspic::Dither::none, tesspic::Dither::ordered, tesspic::Dither::floyd}) {
+        tesspic::FourColourPicture four =
+            tesspic::make_four_colour(bands(), tesspic::PaletteChoice::cga1, dither);
         for (int x : {0, 79, 80, 159, 160, 239, 240, 319})
             EXPECT_EQ(four.pixels[100 * 320 + x], x / 80) << "x " << x;
     }
 }
 
 TEST(Make, AutomaticPaletteFindsTheColoursUsed) {
-    tesspic::FourColourPicture four = tesspic::make_four_colour(bands(), tesspic::PaletteChoice::automatic, tesspic::Dither::none);
+    tesspic::FourColourPicture four = tesspic::make_four_colour(
+        bands(), tesspic::PaletteChoice::automatic, tesspic::Dither::none);
     std::array<int, 4> chosen = four.colours;
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, (std::array<int, 4>{0, 11, 13, 15}));
@@ -51,17 +55,20 @@ TEST(Make, WideImagesAreLetterBoxedOnBlack) {
     wide.width = 800;
     wide.height = 200; // 4:1
     wide.rgb.assign(800 * 200 * 3, 0xFF);
-    tesspic::FourColourPicture four = tesspic::make_four_colour(wide, tesspic::PaletteChoice::cga1, tesspic::Dither::none);
+    tesspic::FourColourPicture four =
+        tesspic::make_four_colour(wide, tesspic::PaletteChoice::cga1, tesspic::Dither::none);
     EXPECT_EQ(four.pixels[0], 0);               // top band black
     EXPECT_EQ(four.pixels[100 * 320 + 160], 3); // middle white
     // A 4:1 picture on a 4:3 screen of 1.2-tall pixels keeps a third of the height.
     int white_rows = 0;
-    for (int y = 0; y < 200; ++y) white_rows += four.pixels[y * 320 + 160] == 3;
+    for (int y = 0; y < 200; ++y)
+        white_rows += four.pixels[y * 320 + 160] == 3;
     EXPECT_NEAR(white_rows, 67, 1);
 }
 
 TEST(Make, EveryKindReadsBackThroughThePlayersDecoders) {
-    tesspic::FourColourPicture four = tesspic::make_four_colour(bands(), tesspic::PaletteChoice::cga1, tesspic::Dither::none);
+    tesspic::FourColourPicture four =
+        tesspic::make_four_colour(bands(), tesspic::PaletteChoice::cga1, tesspic::Dither::none);
     std::array<std::uint8_t, 4> registers = {0x00, 0x13, 0x15, 0x17};
     tesspic::ScreenImage image = tesspic::screen_image_from_pixels(four.pixels.data(), registers);
     std::array<std::uint32_t, 4> rgb = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
@@ -74,8 +81,10 @@ TEST(Make, EveryKindReadsBackThroughThePlayersDecoders) {
         EXPECT_TRUE(report.well_formed);
         bool packed = report.kind == tesspic::FileKind::packed_screen;
         picture::ScreenPicture pic;
-        picture::decode_screen_picture(file, packed, picture::HeaderRule::first_byte, picture::player_data_limit, pic);
-        for (int x = 0; x < 320; x += 40) EXPECT_EQ(tesspic::screen_pixel(pic.image, x, 150), x / 80);
+        picture::decode_screen_picture(file, packed, picture::HeaderRule::first_byte,
+                                       picture::player_data_limit, pic);
+        for (int x = 0; x < 320; x += 40)
+            EXPECT_EQ(tesspic::screen_pixel(pic.image, x, 150), x / 80);
         if (!packed) {
             EXPECT_EQ(pic.palette, registers);
         }
@@ -84,7 +93,8 @@ TEST(Make, EveryKindReadsBackThroughThePlayersDecoders) {
     picture::IlbmPicture decoded;
     ASSERT_EQ(picture::decode_ilbm(ilbm, decoded), picture::IlbmStatus::ok);
     EXPECT_EQ(decoded.header.planes, 2);
-    for (int x = 0; x < 320; x += 40) EXPECT_EQ(decoded.pixels[150 * 320 + x], x / 80);
+    for (int x = 0; x < 320; x += 40)
+        EXPECT_EQ(decoded.pixels[150 * 320 + x], x / 80);
     EXPECT_EQ(decoded.colour_map.size(), 12u);
 }
 
@@ -93,10 +103,12 @@ TEST(Info, ToldByContentAndExtension) {
     EXPECT_EQ(tesspic::describe_file("x.pic", form).kind, tesspic::FileKind::ilbm);
     EXPECT_FALSE(tesspic::describe_file("x.lbm", form).well_formed); // no BODY
     EXPECT_EQ(tesspic::describe_file("x.nam", std::vector<std::uint8_t>(40)).well_formed, false);
-    EXPECT_EQ(tesspic::describe_file("x.pog", std::vector<std::uint8_t>(10 + 572)).well_formed, true);
+    EXPECT_EQ(tesspic::describe_file("x.pog", std::vector<std::uint8_t>(10 + 572)).well_formed,
+              true);
     EXPECT_EQ(tesspic::describe_file("x.qms", std::vector<std::uint8_t>(100)).well_formed, false);
     EXPECT_EQ(tesspic::describe_file("notes.txt", {1, 2, 3}).kind, tesspic::FileKind::unknown);
-    std::vector<std::uint8_t> truncated = {0, 0x01, 0x02, 0x01, 10, 0xAA}; // one short run, then the end
+    std::vector<std::uint8_t> truncated = {0,    0x01, 0x02,
+                                           0x01, 10,   0xAA}; // one short run, then the end
     EXPECT_FALSE(tesspic::describe_file("x.pak", truncated).well_formed);
 }
 

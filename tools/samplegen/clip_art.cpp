@@ -11,16 +11,20 @@ constexpr std::uint32_t ink = 1, paper = 0;
 
 Canvas heart() {
     Canvas c(W, H);
-    c.fill([](double x, double y) {
-        double u = (x - 44) / 22, v = -(y - 24) / 20;
-        double a = u * u + v * v - 1;
-        return a * a * a - u * u * v * v * v <= 0;
-    }, ink);
-    c.fill([](double x, double y) {
-        double u = (x - 44) / 15, v = -(y - 24) / 13;
-        double a = u * u + v * v - 1;
-        return a * a * a - u * u * v * v * v <= 0;
-    }, paper);
+    c.fill(
+        [](double x, double y) {
+            double u = (x - 44) / 22, v = -(y - 24) / 20;
+            double a = u * u + v * v - 1;
+            return a * a * a - u * u * v * v * v <= 0;
+        },
+        ink);
+    c.fill(
+        [](double x, double y) {
+            double u = (x - 44) / 15, v = -(y - 24) / 13;
+            double a = u * u + v * v - 1;
+            return a * a * a - u * u * v * v * v <= 0;
+        },
+        paper);
     c.circle(44, 25, 5, ink);
     return c;
 }
@@ -56,8 +60,11 @@ Canvas house() {
 Canvas tree() {
     Canvas c(W, H);
     c.rect(40, 38, 48, 51, ink);
-    for (int i = 0; i < 3; ++i) c.polygon({{44, 2.0 + i * 10}, {22.0 - i * 4, 22.0 + i * 8}, {66.0 + i * 4, 22.0 + i * 8}}, ink);
-    for (int i = 0; i < 6; ++i) c.circle(30 + i * 6, 16 + (i % 3) * 8, 1.6, paper);
+    for (int i = 0; i < 3; ++i)
+        c.polygon({{44, 2.0 + i * 10}, {22.0 - i * 4, 22.0 + i * 8}, {66.0 + i * 4, 22.0 + i * 8}},
+                  ink);
+    for (int i = 0; i < 6; ++i)
+        c.circle(30 + i * 6, 16 + (i % 3) * 8, 1.6, paper);
     return c;
 }
 
@@ -65,13 +72,19 @@ Canvas sun() {
     Canvas c(W, H);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
-        c.thick_line({44 + std::cos(a) * 16, 26 + std::sin(a) * 12}, {44 + std::cos(a) * 36, 26 + std::sin(a) * 24}, 3, ink);
+        c.thick_line({44 + std::cos(a) * 16, 26 + std::sin(a) * 12},
+                     {44 + std::cos(a) * 36, 26 + std::sin(a) * 24}, 3, ink);
     }
     c.ellipse(44, 26, 16, 13, ink);
     c.ellipse(44, 26, 13, 10, paper);
     c.circle(39, 23, 2, ink);
     c.circle(49, 23, 2, ink);
-    c.fill([](double x, double y) { double d = std::hypot((x - 44) / 7.0, (y - 27) / 5.0); return d < 1 && d > 0.7 && y > 28; }, ink);
+    c.fill(
+        [](double x, double y) {
+            double d = std::hypot((x - 44) / 7.0, (y - 27) / 5.0);
+            return d < 1 && d > 0.7 && y > 28;
+        },
+        ink);
     return c;
 }
 
@@ -106,7 +119,8 @@ Canvas fish() {
     c.polygon({{62, 26}, {84, 10}, {84, 42}}, ink);
     c.ellipse(40, 26, 22, 11, paper);
     c.circle(26, 22, 3, ink);
-    for (int i = 0; i < 3; ++i) c.ring(40 + i * 8, 27, 7, 1.5, ink);
+    for (int i = 0; i < 3; ++i)
+        c.ring(40 + i * 8, 27, 7, 1.5, ink);
     return c;
 }
 
@@ -120,7 +134,8 @@ Canvas cat() {
     c.ellipse(53, 26, 4, 5, ink);
     c.polygon({{41, 34}, {47, 34}, {44, 37}}, ink);
     for (int s = -1; s <= 1; s += 2)
-        for (int i = 0; i < 3; ++i) c.thick_line({44.0 + s * 8, 36.0}, {44.0 + s * 30, 31.0 + i * 5}, 1, ink);
+        for (int i = 0; i < 3; ++i)
+            c.thick_line({44.0 + s * 8, 36.0}, {44.0 + s * 30, 31.0 + i * 5}, 1, ink);
     return c;
 }
 
@@ -145,7 +160,8 @@ Canvas boat() {
     c.polygon({{48, 6}, {48, 33}, {74, 33}}, ink);
     c.polygon({{41, 10}, {41, 33}, {18, 33}}, ink);
     c.polygon({{44, 12}, {44, 30}, {26, 30}}, paper);
-    for (int x = 0; x < W; x += 12) c.thick_line({double(x), 51}, {x + 6.0, 49}, 1.5, ink);
+    for (int x = 0; x < W; x += 12)
+        c.thick_line({double(x), 51}, {x + 6.0, 49}, 1.5, ink);
     return c;
 }
 
@@ -164,11 +180,14 @@ Canvas car() {
 
 Canvas bell() {
     Canvas c(W, H);
-    c.fill([](double x, double y) {
-        if (y < 6 || y > 42) return false;
-        double half = 8 + std::pow((y - 6) / 36.0, 2.2) * 22;
-        return std::fabs(x - 44) <= half;
-    }, ink);
+    c.fill(
+        [](double x, double y) {
+            if (y < 6 || y > 42)
+                return false;
+            double half = 8 + std::pow((y - 6) / 36.0, 2.2) * 22;
+            return std::fabs(x - 44) <= half;
+        },
+        ink);
     c.rect(16, 40, 72, 44, ink);
     c.circle(44, 47, 4, ink);
     c.ellipse(38, 20, 3, 8, paper);
@@ -180,14 +199,18 @@ Canvas moon() {
     Canvas c(W, H);
     c.circle(40, 26, 22, ink);
     c.circle(50, 20, 20, paper);
-    for (int i = 0; i < 5; ++i) c.polygon(star_points(60 + (i % 2) * 16, 8 + i * 9, 4, 1.6, 5), ink);
+    for (int i = 0; i < 5; ++i)
+        c.polygon(star_points(60 + (i % 2) * 16, 8 + i * 9, 4, 1.6, 5), ink);
     return c;
 }
 
 Canvas umbrella() {
     Canvas c(W, H);
-    c.fill([](double x, double y) { return y < 26 && std::hypot((x - 44) / 34.0, (y - 26) / 22.0) <= 1; }, ink);
-    for (int i = 0; i < 4; ++i) c.ellipse(19 + i * 16.7, 27, 8.3, 4, paper);
+    c.fill([](double x,
+              double y) { return y < 26 && std::hypot((x - 44) / 34.0, (y - 26) / 22.0) <= 1; },
+           ink);
+    for (int i = 0; i < 4; ++i)
+        c.ellipse(19 + i * 16.7, 27, 8.3, 4, paper);
     c.thick_line({44, 22}, {44, 46}, 2.5, ink);
     c.ring(49, 46, 5, 2.5, ink);
     c.rect(49, 41, 56, 46, paper);
@@ -202,7 +225,9 @@ Canvas snowflake() {
         c.thick_line({44, 26}, tip, 3, ink);
         Point mid{44 + std::cos(a) * 18, 26 + std::sin(a) * 13};
         for (int s = -1; s <= 1; s += 2)
-            c.thick_line(mid, {mid.x + std::cos(a + s * 0.8) * 10, mid.y + std::sin(a + s * 0.8) * 7}, 2, ink);
+            c.thick_line(mid,
+                         {mid.x + std::cos(a + s * 0.8) * 10, mid.y + std::sin(a + s * 0.8) * 7}, 2,
+                         ink);
     }
     c.circle(44, 26, 5, paper);
     return c;
@@ -226,25 +251,29 @@ ClipArt to_clip_art(const char* name, const Canvas& c) {
     art.name = name;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (c.at(x, y)) art.bitmap[y * 11 + x / 8] |= std::uint8_t(0x80 >> (x % 8));
+            if (c.at(x, y))
+                art.bitmap[y * 11 + x / 8] |= std::uint8_t(0x80 >> (x % 8));
     return art;
 }
 
 } // namespace
 
 std::vector<ClipArt> party_library() {
-    return {to_clip_art("HEART", heart()),     to_clip_art("STAR", star()),
+    return {to_clip_art("HEART", heart()),      to_clip_art("STAR", star()),
             to_clip_art("BALLOONS", balloon()), to_clip_art("CAKE", cake()),
-            to_clip_art("GIFT", gift()),       to_clip_art("BELL", bell()),
-            to_clip_art("HOUSE", house()),     to_clip_art("CAR", car()),
-            to_clip_art("BOAT", boat()),       to_clip_art("UMBRELLA", umbrella()),
-            to_clip_art("CAT", cat()),         to_clip_art("FISH", fish())};
+            to_clip_art("GIFT", gift()),        to_clip_art("BELL", bell()),
+            to_clip_art("HOUSE", house()),      to_clip_art("CAR", car()),
+            to_clip_art("BOAT", boat()),        to_clip_art("UMBRELLA", umbrella()),
+            to_clip_art("CAT", cat()),          to_clip_art("FISH", fish())};
 }
 
 std::vector<ClipArt> nature_library() {
-    return {to_clip_art("SUN", sun()),     to_clip_art("MOON", moon()),
-            to_clip_art("TREE", tree()),   to_clip_art("FLOWER", flower()),
-            to_clip_art("SNOWFLAKE", snowflake()), to_clip_art("FISH", fish())};
+    return {to_clip_art("SUN", sun()),
+            to_clip_art("MOON", moon()),
+            to_clip_art("TREE", tree()),
+            to_clip_art("FLOWER", flower()),
+            to_clip_art("SNOWFLAKE", snowflake()),
+            to_clip_art("FISH", fish())};
 }
 
 } // namespace samplegen

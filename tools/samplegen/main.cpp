@@ -13,13 +13,15 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
-    if (!out) std::fprintf(stderr, "tess_samplegen: cannot write %s\n", path.c_str());
+    if (!out)
+        std::fprintf(stderr, "tess_samplegen: cannot write %s\n", path.c_str());
     return bool(out);
 }
 
 bool write_picture(const std::string& folder, const samplegen::DrawnPicture& p) {
     tesspic::OutputKind kind;
-    if (!tesspic::output_kind_of(p.name, kind)) return false;
+    if (!tesspic::output_kind_of(p.name, kind))
+        return false;
     tesspic::FourColourPicture four = tesspic::make_four_colour(p.image, p.palette, p.dither);
     std::array<std::uint8_t, 4> registers;
     std::array<std::uint32_t, 4> rgb;
@@ -34,10 +36,12 @@ bool write_picture(const std::string& folder, const samplegen::DrawnPicture& p) 
 bool write_library(const std::string& folder, const std::string& stem, bool pog,
                    const std::vector<samplegen::ClipArt>& art) {
     std::vector<std::uint8_t> names, data;
-    if (pog) data.assign(10, 0); // the lead-in of the newer data files
+    if (pog)
+        data.assign(10, 0); // the lead-in of the newer data files
     for (const auto& a : art) {
         std::uint8_t record[16] = {};
-        for (std::size_t i = 0; i < a.name.size() && i < 11; ++i) record[i] = std::uint8_t(a.name[i]);
+        for (std::size_t i = 0; i < a.name.size() && i < 11; ++i)
+            record[i] = std::uint8_t(a.name[i]);
         names.insert(names.end(), record, record + 16);
         data.insert(data.end(), a.bitmap.begin(), a.bitmap.end());
     }
@@ -54,10 +58,13 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     bool ok = true;
-    for (const auto& p : samplegen::drawn_pictures()) ok = write_picture(folder, p) && ok;
+    for (const auto& p : samplegen::drawn_pictures())
+        ok = write_picture(folder, p) && ok;
     for (const auto& p : samplegen::indexed_pictures())
         ok = write_file(folder + "/" + p.name,
-                        tesspic::encode_ilbm(p.width, p.height, p.planes, p.pixels.data(), p.colour_map)) && ok;
+                        tesspic::encode_ilbm(p.width, p.height, p.planes, p.pixels.data(),
+                                             p.colour_map)) &&
+             ok;
     ok = write_library(folder, "PARTY", false, samplegen::party_library()) && ok;
     ok = write_library(folder, "NATURE", true, samplegen::nature_library()) && ok;
     return ok ? 0 : 1;

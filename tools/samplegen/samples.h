@@ -28,7 +28,7 @@ struct IndexedPicture {
 };
 
 struct ClipArt {
-    std::string name;                     // up to 11 characters
+    std::string name;                       // up to 11 characters
     std::array<std::uint8_t, 572> bitmap{}; // 52 rows of 11 bytes, ink = 1
 };
 

@@ -17,7 +17,8 @@ namespace tesspic {
 namespace {
 
 // The endings output_kind_of knows, for make and convert alike.
-const char* const output_kinds_message = "the output must end in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm";
+const char* const output_kinds_message =
+    "the output must end in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm";
 
 struct Options {
     std::vector<std::string> files;
@@ -29,7 +30,8 @@ struct Options {
 };
 
 // Options of every command; each command checks that it got what it needs.
-bool parse(const char* command, const std::vector<std::string>& args, Options& o, std::string& error) {
+bool parse(const char* command, const std::vector<std::string>& args, Options& o,
+           std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -40,15 +42,25 @@ bool parse(const char* command, const std::vector<std::string>& args, Options& o
             into = args[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "-o" || a == "--output") { if (!value(o.output)) return false; }
-        else if (a == "--adapter") { if (!value(o.adapter)) return false; }
-        else if (a == "--palette") { if (!value(o.palette)) return false; }
-        else if (a == "--dither") { if (!value(o.dither)) return false; }
-        else if (a.size() > 1 && a[0] == '-') {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "-o" || a == "--output") {
+            if (!value(o.output))
+                return false;
+        } else if (a == "--adapter") {
+            if (!value(o.adapter))
+                return false;
+        } else if (a == "--palette") {
+            if (!value(o.palette))
+                return false;
+        } else if (a == "--dither") {
+            if (!value(o.dither))
+                return false;
+        } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
-        } else o.files.push_back(a);
+        } else
+            o.files.push_back(a);
     }
     (void)command;
     return true;
@@ -63,10 +75,12 @@ std::uint32_t rgb_of_register(std::uint8_t value) {
 // for packed pictures (they carry none).
 std::array<std::uint32_t, 4> shown_colours(const picture::ScreenPicture& pic, bool packed) {
     static const picture::ScreenPalette standard = {0x00, 0x13, 0x15, 0x17};
-    picture::ScreenPalette p = packed ? standard : picture::effective_palette(pic.image, picture::player_substitute_palette);
-    return {rgb_of_register(p[0]), rgb_of_register(p[1]), rgb_of_register(p[2]), rgb_of_register(p[3])};
+    picture::ScreenPalette p =
+        packed ? standard
+               : picture::effective_palette(pic.image, picture::player_substitute_palette);
+    return {rgb_of_register(p[0]), rgb_of_register(p[1]), rgb_of_register(p[2]),
+            rgb_of_register(p[3])};
 }
-
 
 } // namespace
 
@@ -75,7 +89,8 @@ int fail(const char* command, const std::string& message, int code) {
     return code;
 }
 
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
+                     std::string& error) {
     std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) {
         error = path + ": " + std::strerror(errno);
@@ -83,19 +98,25 @@ bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
     }
     bytes.clear();
     unsigned char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     bool ok = !std::ferror(f);
-    if (f != stdin) std::fclose(f);
-    if (!ok) error = path + ": read error";
+    if (f != stdin)
+        std::fclose(f);
+    if (!ok)
+        error = path + ": read error";
     return ok;
 }
 
 // Written beside the target and renamed over it, so a failed write never
 // leaves a damaged file where a good one was.
-bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes,
+                      std::string& error) {
     if (path == "-") {
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
-        if (!ok) error = "cannot write to standard output";
+        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+                  std::fflush(stdout) == 0;
+        if (!ok)
+            error = "cannot write to standard output";
         return ok;
     }
     std::string temporary = path + ".tmp-tesspic";
@@ -107,13 +128,15 @@ bool write_whole_file(const std::string& path, const std::vector<unsigned char>&
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += std::size_t(n);
     }
     bool ok = done == bytes.size() && ::fsync(fd) == 0;
     int saved = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
     error = path + ": " + std::strerror(ok ? errno : saved);
     ::unlink(temporary.c_str());
     return false;
@@ -122,8 +145,10 @@ bool write_whole_file(const std::string& path, const std::vector<unsigned char>&
 int info_command(const std::vector<std::string>& args) {
     Options o;
     std::string error;
-    if (!parse("info", args, o, error)) return fail("info", error, exit_usage);
-    if (o.files.empty()) return fail("info", "no file given (tesspic info FILE...)", exit_usage);
+    if (!parse("info", args, o, error))
+        return fail("info", error, exit_usage);
+    if (o.files.empty())
+        return fail("info", "no file given (tesspic info FILE...)", exit_usage);
     int code = exit_ok;
     for (const std::string& file : o.files) {
         std::vector<unsigned char> bytes;
@@ -134,9 +159,11 @@ int info_command(const std::vector<std::string>& args) {
         }
         FileReport report = describe_file(file, bytes);
         std::printf("%s:\n", file.c_str());
-        for (const std::string& line : report.lines) std::printf("  %s\n", line.c_str());
+        for (const std::string& line : report.lines)
+            std::printf("  %s\n", line.c_str());
         std::printf("  well-formed: %s\n", report.well_formed ? "yes" : "no");
-        if (!report.well_formed) code = exit_bad_file;
+        if (!report.well_formed)
+            code = exit_bad_file;
     }
     return code;
 }
@@ -144,24 +171,35 @@ int info_command(const std::vector<std::string>& args) {
 int make_command(const std::vector<std::string>& args) {
     Options o;
     std::string error;
-    if (!parse("make", args, o, error)) return fail("make", error, exit_usage);
-    if (o.files.size() != 1 || o.output.empty()) return fail("make", "usage: tesspic make IN -o OUT", exit_usage);
+    if (!parse("make", args, o, error))
+        return fail("make", error, exit_usage);
+    if (o.files.size() != 1 || o.output.empty())
+        return fail("make", "usage: tesspic make IN -o OUT", exit_usage);
     PaletteChoice palette;
-    if (o.palette == "cga0") palette = PaletteChoice::cga0;
-    else if (o.palette == "cga1") palette = PaletteChoice::cga1;
-    else if (o.palette == "auto") palette = PaletteChoice::automatic;
-    else return fail("make", "--palette must be cga0, cga1 or auto", exit_usage);
+    if (o.palette == "cga0")
+        palette = PaletteChoice::cga0;
+    else if (o.palette == "cga1")
+        palette = PaletteChoice::cga1;
+    else if (o.palette == "auto")
+        palette = PaletteChoice::automatic;
+    else
+        return fail("make", "--palette must be cga0, cga1 or auto", exit_usage);
     Dither dither;
-    if (o.dither == "none") dither = Dither::none;
-    else if (o.dither == "ordered") dither = Dither::ordered;
-    else if (o.dither == "floyd") dither = Dither::floyd;
-    else return fail("make", "--dither must be none, ordered or floyd", exit_usage);
+    if (o.dither == "none")
+        dither = Dither::none;
+    else if (o.dither == "ordered")
+        dither = Dither::ordered;
+    else if (o.dither == "floyd")
+        dither = Dither::floyd;
+    else
+        return fail("make", "--dither must be none, ordered or floyd", exit_usage);
     OutputKind kind;
     if (!output_kind_of(o.output, kind))
         return fail("make", output_kinds_message, exit_usage);
 
     RgbImage image;
-    if (!read_image(o.files[0], image, error, 320, 200)) return fail("make", o.files[0] + ": " + error, exit_bad_file);
+    if (!read_image(o.files[0], image, error, 320, 200))
+        return fail("make", o.files[0] + ": " + error, exit_bad_file);
     FourColourPicture four = make_four_colour(image, palette, dither);
     std::array<std::uint8_t, 4> registers;
     std::array<std::uint32_t, 4> rgb;
@@ -170,30 +208,38 @@ int make_command(const std::vector<std::string>& args) {
         rgb[i] = cga_colours[four.colours[i]];
     }
     ScreenImage screen = screen_image_from_pixels(four.pixels.data(), registers);
-    if (!write_whole_file(o.output, encode_file(kind, screen, rgb), error)) return fail("make", error, exit_bad_file);
+    if (!write_whole_file(o.output, encode_file(kind, screen, rgb), error))
+        return fail("make", error, exit_bad_file);
     return exit_ok;
 }
 
 int convert_command(const std::vector<std::string>& args) {
     Options o;
     std::string error;
-    if (!parse("convert", args, o, error)) return fail("convert", error, exit_usage);
-    if (o.files.size() != 1 || o.output.empty()) return fail("convert", "usage: tesspic convert IN -o OUT", exit_usage);
+    if (!parse("convert", args, o, error))
+        return fail("convert", error, exit_usage);
+    if (o.files.size() != 1 || o.output.empty())
+        return fail("convert", "usage: tesspic convert IN -o OUT", exit_usage);
     OutputKind kind;
     if (!output_kind_of(o.output, kind))
         return fail("convert", output_kinds_message, exit_usage);
     std::vector<unsigned char> bytes;
-    if (!read_whole_file(o.files[0], bytes, error)) return fail("convert", error, exit_bad_file);
+    if (!read_whole_file(o.files[0], bytes, error))
+        return fail("convert", error, exit_bad_file);
     FileReport report = describe_file(o.files[0], bytes);
     if (report.kind != FileKind::raw_screen && report.kind != FileKind::packed_screen)
-        return fail("convert", o.files[0] + ": not a screen picture (use 'tesspic make' for photos)", exit_bad_file);
+        return fail("convert",
+                    o.files[0] + ": not a screen picture (use 'tesspic make' for photos)",
+                    exit_bad_file);
     bool packed = report.kind == FileKind::packed_screen;
     picture::ScreenPicture pic;
-    picture::decode_screen_picture(bytes, packed, picture::HeaderRule::first_byte, picture::player_data_limit, pic);
+    picture::decode_screen_picture(bytes, packed, picture::HeaderRule::first_byte,
+                                   picture::player_data_limit, pic);
     ScreenImage screen = pic.image;
     if (packed) {
         // A packed picture carries no palette; keep the gap free of stray bytes.
-        for (std::size_t offset : picture::palette_offsets) screen[offset] = 0;
+        for (std::size_t offset : picture::palette_offsets)
+            screen[offset] = 0;
     }
     if (!write_whole_file(o.output, encode_file(kind, screen, shown_colours(pic, packed)), error))
         return fail("convert", error, exit_bad_file);

@@ -23,8 +23,10 @@ int make_command(const std::vector<std::string>& args);
 int convert_command(const std::vector<std::string>& args);
 
 // Reading and writing whole files; "-" is standard input or output.
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
-bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
+                     std::string& error);
+bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes,
+                      std::string& error);
 
 // Prints "tesspic NAME: MESSAGE" on stderr and returns `code`.
 int fail(const char* command, const std::string& message, int code);

@@ -23,17 +23,24 @@ bool is_ilbm(const std::vector<std::uint8_t>& b) {
 }
 
 FileKind kind_by_extension(const std::string& ext) {
-    if (ext == ".pic" || ext == ".scn" || ext == ".dab" || ext == ".dax") return FileKind::raw_screen;
-    if (ext == ".pak" || ext == ".rlb") return FileKind::packed_screen;
-    if (ext == ".lbm" || ext == ".iff") return FileKind::ilbm;
-    if (ext == ".qms") return FileKind::saved_puzzle;
-    if (ext == ".nam" || ext == ".pnm") return FileKind::name_file;
-    if (ext == ".dat" || ext == ".pog") return FileKind::data_file;
+    if (ext == ".pic" || ext == ".scn" || ext == ".dab" || ext == ".dax")
+        return FileKind::raw_screen;
+    if (ext == ".pak" || ext == ".rlb")
+        return FileKind::packed_screen;
+    if (ext == ".lbm" || ext == ".iff")
+        return FileKind::ilbm;
+    if (ext == ".qms")
+        return FileKind::saved_puzzle;
+    if (ext == ".nam" || ext == ".pnm")
+        return FileKind::name_file;
+    if (ext == ".dat" || ext == ".pog")
+        return FileKind::data_file;
     return FileKind::unknown;
 }
 
 std::string palette_text(const picture::ScreenPalette& p) {
-    if (p == picture::ScreenPalette{}) return "none (the programs use their standard colours)";
+    if (p == picture::ScreenPalette{})
+        return "none (the programs use their standard colours)";
     return hex(p[0]) + " " + hex(p[1]) + " " + hex(p[2]) + " " + hex(p[3]);
 }
 
@@ -42,17 +49,21 @@ void describe_screen(const std::string& ext, const std::vector<std::uint8_t>& by
     picture::ScreenPicture pic;
     picture::decode_screen_picture(bytes, packed, picture::HeaderRule::first_byte,
                                    picture::player_data_limit, pic);
-    report.lines.push_back(std::string("kind: ") + (packed ? "packed" : "raw") + " screen picture, " +
-                           (pic.header ? "with" : "without") + " image header");
+    report.lines.push_back(std::string("kind: ") + (packed ? "packed" : "raw") +
+                           " screen picture, " + (pic.header ? "with" : "without") +
+                           " image header");
     report.lines.push_back("size: " + std::to_string(bytes.size()) + " bytes");
     if (packed) {
         std::span<const std::uint8_t> stream(bytes);
-        if (pic.header) stream = stream.subspan(std::min(stream.size(), picture::image_header_size));
+        if (pic.header)
+            stream = stream.subspan(std::min(stream.size(), picture::image_header_size));
         if (stream.size() >= 3)
             report.lines.push_back("markers: short " + hex(stream[1]) + ", long " + hex(stream[2]));
-        report.lines.push_back("lines: " + std::to_string(pic.stream_bytes / picture::line_bytes) + " of 200");
+        report.lines.push_back("lines: " + std::to_string(pic.stream_bytes / picture::line_bytes) +
+                               " of 200");
         report.well_formed = pic.stream_bytes == picture::visible_bytes;
-        if (!report.well_formed) report.lines.push_back("problem: the stream ends before line 199 is complete");
+        if (!report.well_formed)
+            report.lines.push_back("problem: the stream ends before line 199 is complete");
     } else {
         report.lines.push_back("data: " + std::to_string(pic.data_bytes) + " bytes");
         report.lines.push_back("palette: " + palette_text(pic.palette));
@@ -62,7 +73,8 @@ void describe_screen(const std::string& ext, const std::vector<std::uint8_t>& by
             report.lines.push_back("problem: shorter than a screen image; the rest shows black");
         if (ext == ".dax" && !pic.header) {
             report.well_formed = false;
-            report.lines.push_back("problem: .DAX files need an image header; the maker skips 7 bytes");
+            report.lines.push_back(
+                "problem: .DAX files need an image header; the maker skips 7 bytes");
         }
     }
 }
@@ -73,16 +85,22 @@ void describe_ilbm(const std::vector<std::uint8_t>& bytes, FileReport& report) {
     report.lines.push_back("kind: IFF ILBM picture");
     const picture::BitmapHeader& h = pic.header;
     if (status == picture::IlbmStatus::ok || status == picture::IlbmStatus::no_body) {
-        report.lines.push_back("BMHD: " + std::to_string(h.width) + " x " + std::to_string(h.height) + ", " +
-                               std::to_string(h.planes) + " planes, compression " + std::to_string(h.compression) +
+        report.lines.push_back("BMHD: " + std::to_string(h.width) + " x " +
+                               std::to_string(h.height) + ", " + std::to_string(h.planes) +
+                               " planes, compression " + std::to_string(h.compression) +
                                ", masking " + std::to_string(h.masking));
         report.lines.push_back("CMAP: " + std::to_string(pic.colour_map.size() / 3) + " colours");
     }
-    static const char* problems[] = {"", "not an IFF FORM", "a FORM of another type", "no BODY chunk",
-                                     "the BODY comes before the BMHD", "the header gives 0 planes",
+    static const char* problems[] = {"",
+                                     "not an IFF FORM",
+                                     "a FORM of another type",
+                                     "no BODY chunk",
+                                     "the BODY comes before the BMHD",
+                                     "the header gives 0 planes",
                                      "too large to decode"};
     report.well_formed = status == picture::IlbmStatus::ok;
-    if (!report.well_formed) report.lines.push_back(std::string("problem: ") + problems[int(status)]);
+    if (!report.well_formed)
+        report.lines.push_back(std::string("problem: ") + problems[int(status)]);
 }
 
 void describe_names(const std::vector<std::uint8_t>& bytes, FileReport& report) {
@@ -94,24 +112,31 @@ void describe_names(const std::vector<std::uint8_t>& bytes, FileReport& report) 
         std::string name;
         for (int k = 0; k < maker::name_text_length; ++k) {
             char c = char(bytes[i * maker::name_record_bytes + k]);
-            if (c == 0) break;
+            if (c == 0)
+                break;
             name += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
         }
         names += (i ? ", " : "") + name;
     }
-    if (count > 8) names += ", ...";
-    if (count) report.lines.push_back("names: " + names);
+    if (count > 8)
+        names += ", ...";
+    if (count)
+        report.lines.push_back("names: " + names);
     report.well_formed = count > 0 && bytes.size() % maker::name_record_bytes == 0;
-    if (!report.well_formed) report.lines.push_back("problem: not a whole number of 16-byte records");
+    if (!report.well_formed)
+        report.lines.push_back("problem: not a whole number of 16-byte records");
 }
 
-void describe_data(const std::string& ext, const std::vector<std::uint8_t>& bytes, FileReport& report) {
+void describe_data(const std::string& ext, const std::vector<std::uint8_t>& bytes,
+                   FileReport& report) {
     std::size_t lead = ext == ".pog" ? maker::pog_lead_in : 0;
     std::size_t body = bytes.size() >= lead ? bytes.size() - lead : 0;
-    report.lines.push_back("kind: Print Shop data file" + std::string(lead ? " (10-byte lead-in)" : ""));
+    report.lines.push_back("kind: Print Shop data file" +
+                           std::string(lead ? " (10-byte lead-in)" : ""));
     report.lines.push_back("graphics: " + std::to_string(body / maker::graphic_bytes));
     report.well_formed = body > 0 && bytes.size() >= lead && body % maker::graphic_bytes == 0;
-    if (!report.well_formed) report.lines.push_back("problem: not a whole number of 572-byte graphics");
+    if (!report.well_formed)
+        report.lines.push_back("problem: not a whole number of 572-byte graphics");
 }
 
 } // namespace
@@ -119,9 +144,11 @@ void describe_data(const std::string& ext, const std::vector<std::uint8_t>& byte
 std::string extension_of(const std::string& name) {
     std::size_t slash = name.find_last_of("/\\");
     std::size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
     std::string ext = name.substr(dot);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 
@@ -130,15 +157,29 @@ FileReport describe_file(const std::string& name, const std::vector<std::uint8_t
     std::string ext = extension_of(name);
     report.kind = kind_by_extension(ext);
     // Content wins where it is unmistakable.
-    if (is_ilbm(bytes)) report.kind = FileKind::ilbm;
-    else if (report.kind == FileKind::unknown && bytes.size() == saved_puzzle_size) report.kind = FileKind::saved_puzzle;
+    if (is_ilbm(bytes))
+        report.kind = FileKind::ilbm;
+    else if (report.kind == FileKind::unknown && bytes.size() == saved_puzzle_size)
+        report.kind = FileKind::saved_puzzle;
     switch (report.kind) {
-    case FileKind::raw_screen: describe_screen(ext, bytes, false, report); break;
-    case FileKind::packed_screen: describe_screen(ext, bytes, true, report); break;
-    case FileKind::ilbm: describe_ilbm(bytes, report); break;
-    case FileKind::saved_puzzle: describe_saved_puzzle(bytes, report.lines, report.well_formed); break;
-    case FileKind::name_file: describe_names(bytes, report); break;
-    case FileKind::data_file: describe_data(ext, bytes, report); break;
+    case FileKind::raw_screen:
+        describe_screen(ext, bytes, false, report);
+        break;
+    case FileKind::packed_screen:
+        describe_screen(ext, bytes, true, report);
+        break;
+    case FileKind::ilbm:
+        describe_ilbm(bytes, report);
+        break;
+    case FileKind::saved_puzzle:
+        describe_saved_puzzle(bytes, report.lines, report.well_formed);
+        break;
+    case FileKind::name_file:
+        describe_names(bytes, report);
+        break;
+    case FileKind::data_file:
+        describe_data(ext, bytes, report);
+        break;
     case FileKind::unknown:
         report.lines.push_back("kind: unknown (not a file these programs read)");
         break;

@@ -2,8 +2,8 @@
 
 #include "host/common/png_encoder.h"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -15,13 +15,15 @@ namespace {
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
-        if (f && f != stdin && f != stdout) std::fclose(f);
+        if (f && f != stdin && f != stdout)
+            std::fclose(f);
     }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File open_file(const std::string& path, const char* mode) {
-    if (path == "-") return File(mode[0] == 'r' ? stdin : stdout);
+    if (path == "-")
+        return File(mode[0] == 'r' ? stdin : stdout);
     return File(std::fopen(path.c_str(), mode));
 }
 
@@ -103,7 +105,8 @@ bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_wid
     image.height = static_cast<int>(cinfo.output_height);
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * image.width * 3;
+        JSAMPROW row =
+            image.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * image.width * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -154,7 +157,8 @@ bool read_image(const std::string& path, RgbImage& image, std::string& error, in
     return ok;
 }
 
-bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb, std::string& error) {
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb,
+               std::string& error) {
     File file = open_file(path, "wb");
     if (!file) {
         error = path + ": " + std::strerror(errno);
@@ -171,7 +175,8 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
 bool write_png(const std::string& path, const RgbImage& image, std::string& error) {
     std::vector<std::uint32_t> rgb(static_cast<std::size_t>(image.width) * image.height);
     for (std::size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = std::uint32_t(image.rgb[i * 3]) << 16 | std::uint32_t(image.rgb[i * 3 + 1]) << 8 | image.rgb[i * 3 + 2];
+        rgb[i] = std::uint32_t(image.rgb[i * 3]) << 16 | std::uint32_t(image.rgb[i * 3 + 1]) << 8 |
+                 image.rgb[i * 3 + 2];
     return write_png(path, image.width, image.height, rgb.data(), error);
 }
 

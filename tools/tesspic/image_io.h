@@ -15,11 +15,12 @@ struct RgbImage {
 
 // Reads a PNG or JPEG (decided by content).  `min_width`/`min_height` let a
 // JPEG decoder scale down while decoding when the caller needs no more.
-bool read_image(const std::string& path, RgbImage& image, std::string& error,
-                int min_width = 0, int min_height = 0);
+bool read_image(const std::string& path, RgbImage& image, std::string& error, int min_width = 0,
+                int min_height = 0);
 
 // Writes 0xRRGGBB pixels as an RGB PNG; "-" writes to standard output.
-bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb, std::string& error);
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb,
+               std::string& error);
 bool write_png(const std::string& path, const RgbImage& image, std::string& error);
 
 } // namespace tesspic

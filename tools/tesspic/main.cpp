@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const tesspic::Command& c : tesspic::commands())
-        if (command == c.name) return tesspic::run_command(c, args);
+        if (command == c.name)
+            return tesspic::run_command(c, args);
     std::fprintf(stderr, "tesspic: unknown command '%s' (try 'tesspic --help')\n", command.c_str());
     return 2;
 }

@@ -65,7 +65,8 @@ std::vector<Rgb> fit_to_screen(const RgbImage& source) {
                 }
             }
             double n = double(y1 - y0) * (x1 - x0);
-            canvas[(top + y) * screen_width + left + x] = {float(r / n), float(g / n), float(b / n)};
+            canvas[(top + y) * screen_width + left + x] = {float(r / n), float(g / n),
+                                                           float(b / n)};
         }
     }
     return canvas;
@@ -82,8 +83,10 @@ std::array<int, 4> best_four(const std::vector<Rgb>& canvas) {
     }
     std::vector<int> bins;
     for (int i = 0; i < 4096; ++i) {
-        if (count[i] == 0) continue;
-        centre[i] = {float((i >> 8) * 16 + 8), float(((i >> 4) & 15) * 16 + 8), float((i & 15) * 16 + 8)};
+        if (count[i] == 0)
+            continue;
+        centre[i] = {float((i >> 8) * 16 + 8), float(((i >> 4) & 15) * 16 + 8),
+                     float((i & 15) * 16 + 8)};
         bins.push_back(i);
     }
     std::array<std::array<float, 16>, 4096> cost{};
@@ -126,13 +129,18 @@ int nearest(const Rgb& p, const std::array<Rgb, 4>& shades) {
     return best;
 }
 
-float clamp_channel(float v) { return std::clamp(v, 0.0f, 255.0f); }
-
-void map_plain(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
-    for (std::size_t i = 0; i < canvas.size(); ++i) out.pixels[i] = std::uint8_t(nearest(canvas[i], shades));
+float clamp_channel(float v) {
+    return std::clamp(v, 0.0f, 255.0f);
 }
 
-void map_ordered(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
+void map_plain(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shades,
+               FourColourPicture& out) {
+    for (std::size_t i = 0; i < canvas.size(); ++i)
+        out.pixels[i] = std::uint8_t(nearest(canvas[i], shades));
+}
+
+void map_ordered(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shades,
+                 FourColourPicture& out) {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const float spread = 64.0f; // about the gap between neighbouring shades
     for (int y = 0; y < screen_height; ++y)
@@ -147,7 +155,8 @@ void map_ordered(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shade
 
 void map_floyd(std::vector<Rgb> canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
     auto spread_error = [&](int x, int y, const Rgb& e, float weight) {
-        if (x < 0 || x >= screen_width || y >= screen_height) return;
+        if (x < 0 || x >= screen_width || y >= screen_height)
+            return;
         Rgb& p = canvas[y * screen_width + x];
         p = {clamp_channel(p.r + e.r * weight), clamp_channel(p.g + e.g * weight),
              clamp_channel(p.b + e.b * weight)};
@@ -176,16 +185,29 @@ FourColourPicture make_four_colour(const RgbImage& source, PaletteChoice palette
     std::vector<Rgb> canvas = fit_to_screen(source);
     FourColourPicture out;
     switch (palette) {
-    case PaletteChoice::cga0: out.colours = {0, 10, 12, 14}; break; // high-intensity set 0
-    case PaletteChoice::cga1: out.colours = {0, 11, 13, 15}; break; // high-intensity set 1
-    case PaletteChoice::automatic: out.colours = best_four(canvas); break;
+    case PaletteChoice::cga0:
+        out.colours = {0, 10, 12, 14};
+        break; // high-intensity set 0
+    case PaletteChoice::cga1:
+        out.colours = {0, 11, 13, 15};
+        break; // high-intensity set 1
+    case PaletteChoice::automatic:
+        out.colours = best_four(canvas);
+        break;
     }
     std::array<Rgb, 4> shades;
-    for (int i = 0; i < 4; ++i) shades[i] = rgb_of(cga_colours[out.colours[i]]);
+    for (int i = 0; i < 4; ++i)
+        shades[i] = rgb_of(cga_colours[out.colours[i]]);
     switch (dither) {
-    case Dither::none: map_plain(canvas, shades, out); break;
-    case Dither::ordered: map_ordered(canvas, shades, out); break;
-    case Dither::floyd: map_floyd(std::move(canvas), shades, out); break;
+    case Dither::none:
+        map_plain(canvas, shades, out);
+        break;
+    case Dither::ordered:
+        map_ordered(canvas, shades, out);
+        break;
+    case Dither::floyd:
+        map_floyd(std::move(canvas), shades, out);
+        break;
     }
     return out;
 }

@@ -12,19 +12,22 @@ using picture::line_offset;
 using picture::palette_offsets;
 
 std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(v >> shift));
 }
 void put_be16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v >> 8));
     out.push_back(std::uint8_t(v));
 }
 void put_id(std::vector<std::uint8_t>& out, const char* id) {
-    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(id[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(id[i]));
 }
 
 // ByteRun1: literal groups of up to 128 bytes, runs of 3 to 128 repeats.
@@ -32,7 +35,8 @@ void byte_run(const std::uint8_t* row, int length, std::vector<std::uint8_t>& ou
     int i = 0;
     while (i < length) {
         int run = 1;
-        while (i + run < length && run < 128 && row[i + run] == row[i]) ++run;
+        while (i + run < length && run < 128 && row[i + run] == row[i])
+            ++run;
         if (run >= 3) {
             out.push_back(std::uint8_t(257 - run));
             out.push_back(row[i]);
@@ -41,7 +45,8 @@ void byte_run(const std::uint8_t* row, int length, std::vector<std::uint8_t>& ou
         }
         int start = i, count = 0;
         while (i < length && count < 128) {
-            if (i + 2 < length && row[i] == row[i + 1] && row[i] == row[i + 2]) break;
+            if (i + 2 < length && row[i] == row[i + 1] && row[i] == row[i + 2])
+                break;
             ++i;
             ++count;
         }
@@ -70,14 +75,16 @@ bool output_kind_of(const std::string& path, OutputKind& kind) {
     return false;
 }
 
-ScreenImage screen_image_from_pixels(const std::uint8_t* pixels, const std::array<std::uint8_t, 4>& palette) {
+ScreenImage screen_image_from_pixels(const std::uint8_t* pixels,
+                                     const std::array<std::uint8_t, 4>& palette) {
     ScreenImage image{};
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             int shift = 6 - 2 * (x & 3);
             image[line_offset(y) + x / 4] |= std::uint8_t((pixels[y * 320 + x] & 3) << shift);
         }
-    for (int i = 0; i < 4; ++i) image[palette_offsets[i]] = palette[i];
+    for (int i = 0; i < 4; ++i)
+        image[palette_offsets[i]] = palette[i];
     return image;
 }
 
@@ -88,12 +95,15 @@ int screen_pixel(const ScreenImage& image, int x, int y) {
 std::vector<std::uint8_t> pack_screen(const ScreenImage& image) {
     std::vector<std::uint8_t> shown;
     shown.reserve(16000);
-    for (int y = 0; y < 200; ++y) shown.insert(shown.end(), &image[line_offset(y)], &image[line_offset(y)] + 80);
+    for (int y = 0; y < 200; ++y)
+        shown.insert(shown.end(), &image[line_offset(y)], &image[line_offset(y)] + 80);
 
     std::array<int, 256> count{};
-    for (std::uint8_t b : shown) ++count[b];
+    for (std::uint8_t b : shown)
+        ++count[b];
     std::array<int, 256> order;
-    for (int i = 0; i < 256; ++i) order[i] = i;
+    for (int i = 0; i < 256; ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count[a] < count[b]; });
     std::uint8_t short_marker = std::uint8_t(order[0]), long_marker = std::uint8_t(order[1]);
 
@@ -103,7 +113,8 @@ std::vector<std::uint8_t> pack_screen(const ScreenImage& image) {
     while (i < shown.size()) {
         std::uint8_t value = shown[i];
         std::size_t run = 1;
-        while (i + run < shown.size() && shown[i + run] == value) ++run;
+        while (i + run < shown.size() && shown[i + run] == value)
+            ++run;
         i += run;
         bool marker = value == short_marker || value == long_marker;
         while (run > 0) {
@@ -116,7 +127,8 @@ std::vector<std::uint8_t> pack_screen(const ScreenImage& image) {
             } else {
                 // Long runs (and marker bytes in runs under 4) carry a 16-bit count.
                 std::size_t n = std::min<std::size_t>(run, 65535);
-                out.insert(out.end(), {long_marker, std::uint8_t(n & 0xFF), std::uint8_t(n >> 8), value});
+                out.insert(out.end(),
+                           {long_marker, std::uint8_t(n & 0xFF), std::uint8_t(n >> 8), value});
                 run -= n;
             }
         }
@@ -137,7 +149,8 @@ std::vector<std::uint8_t> encode_ilbm(int width, int height, int planes, const s
         for (int p = 0; p < planes; ++p) {
             std::fill(plane_row.begin(), plane_row.end(), 0);
             for (int x = 0; x < width; ++x)
-                if ((pixels[y * width + x] >> p) & 1) plane_row[x / 8] |= std::uint8_t(0x80 >> (x & 7));
+                if ((pixels[y * width + x] >> p) & 1)
+                    plane_row[x / 8] |= std::uint8_t(0x80 >> (x & 7));
             byte_run(plane_row.data(), row_bytes, body);
         }
     std::vector<std::uint8_t> out;
@@ -157,14 +170,18 @@ std::vector<std::uint8_t> encode_ilbm(int width, int height, int planes, const s
     put_be16(out, std::uint16_t(height));
     put_id(out, "CMAP");
     put_be32(out, std::uint32_t(colour_map.size() * 3));
-    for (std::uint32_t c : colour_map) out.insert(out.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
-    if (out.size() % 2) out.push_back(0);
+    for (std::uint32_t c : colour_map)
+        out.insert(out.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    if (out.size() % 2)
+        out.push_back(0);
     put_id(out, "BODY");
     put_be32(out, std::uint32_t(body.size()));
     out.insert(out.end(), body.begin(), body.end());
-    if (out.size() % 2) out.push_back(0);
+    if (out.size() % 2)
+        out.push_back(0);
     std::uint32_t form_length = std::uint32_t(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = std::uint8_t(form_length >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[4 + i] = std::uint8_t(form_length >> (24 - 8 * i));
     return out;
 }
 
@@ -180,7 +197,8 @@ std::vector<std::uint8_t> encode_file(OutputKind kind, const ScreenImage& image,
     case OutputKind::scn:
         // A headerless picture starting with 0xFD would be taken for one with
         // a header; such a picture gets a real header instead.
-        if (image[0] == 0xFD) out = image_header(16384);
+        if (image[0] == 0xFD)
+            out = image_header(16384);
         out.insert(out.end(), image.begin(), image.end());
         break;
     case OutputKind::dax:
@@ -199,7 +217,8 @@ std::vector<std::uint8_t> encode_file(OutputKind kind, const ScreenImage& image,
     case OutputKind::lbm: {
         std::vector<std::uint8_t> pixels(320 * 200);
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = std::uint8_t(screen_pixel(image, x, y));
+            for (int x = 0; x < 320; ++x)
+                pixels[y * 320 + x] = std::uint8_t(screen_pixel(image, x, y));
         out = encode_ilbm(320, 200, 2, pixels.data(), {rgb_colours.begin(), rgb_colours.end()});
         break;
     }

@@ -17,7 +17,8 @@ bool output_kind_of(const std::string& path, OutputKind& kind);
 
 // Colour numbers (320 x 200, 0-3) into the screen layout, with the four
 // palette register values in the gap (all zero = no palette).
-ScreenImage screen_image_from_pixels(const std::uint8_t* pixels, const std::array<std::uint8_t, 4>& palette);
+ScreenImage screen_image_from_pixels(const std::uint8_t* pixels,
+                                     const std::array<std::uint8_t, 4>& palette);
 int screen_pixel(const ScreenImage& image, int x, int y);
 
 // The packed stream (from its offset 0, without image header) that unpacks

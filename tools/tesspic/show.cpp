@@ -28,14 +28,17 @@ struct ScratchDrive {
     fs::path folder;
     ScratchDrive() {
         char pattern[] = "/tmp/tesspic-XXXXXX";
-        if (char* made = ::mkdtemp(pattern)) folder = made;
+        if (char* made = ::mkdtemp(pattern))
+            folder = made;
     }
     ~ScratchDrive() {
         std::error_code ignored;
-        if (!folder.empty()) fs::remove_all(folder, ignored);
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
     }
     bool put(const std::string& name, const std::vector<unsigned char>& bytes) {
-        if (folder.empty()) return false;
+        if (folder.empty())
+            return false;
         std::ofstream out(folder / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return bool(out);
@@ -53,26 +56,31 @@ pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter
 // The player's start: its built-in drivers, detection, then the standard
 // display mode.
 bool start_like_the_player() {
-    for (bgi::BuiltinDriver d : {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att, bgi::BuiltinDriver::egavga,
-                                 bgi::BuiltinDriver::herc})
+    for (bgi::BuiltinDriver d : {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att,
+                                 bgi::BuiltinDriver::egavga, bgi::BuiltinDriver::herc})
         bgi::registerbgidriver(d);
     int driver = bgi::DETECT, mode = 0;
     bgi::initgraph(&driver, &mode, "");
-    if (bgi::graphresult() != bgi::grOk) return false;
+    if (bgi::graphresult() != bgi::grOk)
+        return false;
     player::detected_adapter = std::int16_t(driver);
     player::ega_or_vga = driver == bgi::EGA || driver == bgi::VGA;
     return player::open_standard_display_mode();
 }
 
 int show_picture(const std::string& input, FileKind kind, const std::vector<unsigned char>& bytes,
-                 pc::AdapterKind adapter, const std::string& adapter_name, const std::string& output) {
+                 pc::AdapterKind adapter, const std::string& adapter_name,
+                 const std::string& output) {
     // The readers pick the format by name, as the player's file menu gives it.
     std::string ext = extension_of(input);
-    if (kind == FileKind::ilbm && ext != ".lbm" && ext != ".iff") ext = ".lbm";
-    if (kind == FileKind::raw_screen && ext.empty()) ext = ".pic";
+    if (kind == FileKind::ilbm && ext != ".lbm" && ext != ".iff")
+        ext = ".lbm";
+    if (kind == FileKind::raw_screen && ext.empty())
+        ext = ".pic";
     std::string name = "picture" + ext;
     ScratchDrive drive;
-    if (!drive.put(name, bytes)) return fail("show", "cannot make a scratch folder", exit_bad_file);
+    if (!drive.put(name, bytes))
+        return fail("show", "cannot make a scratch folder", exit_bad_file);
     host::TestMachine machine({}, machine_for(drive, adapter));
     std::string problem;
     machine.run([&] {
@@ -82,19 +90,24 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
         }
         std::uint16_t error;
         if (kind == FileKind::ilbm) {
-            error = picture::load_iff_picture(name, player::detected_adapter, player::display_driver,
-                                              player::display_mode, player::max_colour);
+            error =
+                picture::load_iff_picture(name, player::detected_adapter, player::display_driver,
+                                          player::display_mode, player::max_colour);
             if (!error && player::display_mode == -1)
                 problem = "the player cannot show this picture on a " + adapter_name + " adapter";
         } else {
-            error = picture::load_screen_picture(name, player::detected_adapter, player::ega_or_vga);
+            error =
+                picture::load_screen_picture(name, player::detected_adapter, player::ega_or_vga);
         }
-        if (error) problem = "DOS error " + std::to_string(error) + " while reading";
+        if (error)
+            problem = "DOS error " + std::to_string(error) + " while reading";
     });
-    if (!problem.empty()) return fail("show", input + ": " + problem, exit_bad_file);
+    if (!problem.empty())
+        return fail("show", input + ": " + problem, exit_bad_file);
     std::string error;
     pc::Frame frame = machine.frame();
-    if (!write_png(output, frame.width, frame.height, frame.rgb.data(), error)) return fail("show", error, exit_bad_file);
+    if (!write_png(output, frame.width, frame.height, frame.rgb.data(), error))
+        return fail("show", error, exit_bad_file);
     return exit_ok;
 }
 
@@ -104,22 +117,28 @@ int show_library(const std::string& input, const std::string& output) {
     std::string ext = extension_of(input);
     bool pog = ext == ".pnm" || ext == ".pog";
     fs::path base = fs::path(input).replace_extension();
-    std::string names_file = base.string() + (pog ? (ext == ".pnm" ? ext : ".pnm") : (ext == ".nam" ? ext : ".nam"));
+    std::string names_file =
+        base.string() + (pog ? (ext == ".pnm" ? ext : ".pnm") : (ext == ".nam" ? ext : ".nam"));
     std::string data_file = base.string() + (pog ? ".pog" : ".dat");
     // Keep the user's spelling of the other file's extension where it exists.
     auto existing = [](const std::string& path) {
-        if (fs::exists(path)) return path;
+        if (fs::exists(path))
+            return path;
         std::string upper = path;
-        for (std::size_t i = path.size() - 4; i < path.size(); ++i) upper[i] = char(std::toupper(upper[i]));
+        for (std::size_t i = path.size() - 4; i < path.size(); ++i)
+            upper[i] = char(std::toupper(upper[i]));
         return upper;
     };
     std::vector<unsigned char> names, data;
     std::string error;
-    if (!read_whole_file(existing(names_file), names, error)) return fail("show", error, exit_bad_file);
-    if (!read_whole_file(existing(data_file), data, error)) return fail("show", error, exit_bad_file);
+    if (!read_whole_file(existing(names_file), names, error))
+        return fail("show", error, exit_bad_file);
+    if (!read_whole_file(existing(data_file), data, error))
+        return fail("show", error, exit_bad_file);
     std::size_t lead = pog ? maker::pog_lead_in : 0;
     std::size_t count = names.size() / maker::name_record_bytes;
-    if (count == 0) return fail("show", input + ": the library holds no graphics", exit_bad_file);
+    if (count == 0)
+        return fail("show", input + ": the library holds no graphics", exit_bad_file);
 
     constexpr int per_row = 6, cell_w = 106, cell_h = 68, per_page = per_row * 7;
     pc::Frame sheet;
@@ -140,19 +159,24 @@ int show_library(const std::string& input, const std::string& output) {
             bgi::setcolor(15);
             bgi::rectangle(0, 0, 639, 479);
             for (std::size_t g = first; g < last; ++g) {
-                int slot = int(g - first), x0 = 2 + (slot % per_row) * cell_w + 9, y0 = 2 + (slot / per_row) * cell_h + 2;
+                int slot = int(g - first), x0 = 2 + (slot % per_row) * cell_w + 9,
+                    y0 = 2 + (slot / per_row) * cell_h + 2;
                 const unsigned char* bitmap = nullptr;
                 std::size_t at = lead + g * maker::graphic_bytes;
-                if (at + maker::graphic_bytes <= data.size()) bitmap = &data[at];
+                if (at + maker::graphic_bytes <= data.size())
+                    bitmap = &data[at];
                 for (int y = 0; y < maker::graphic_rows; ++y)
                     for (int x = 0; x < 88; ++x) {
-                        bool ink = bitmap && (bitmap[y * maker::graphic_row_bytes + x / 8] >> (7 - x % 8)) & 1;
+                        bool ink =
+                            bitmap &&
+                            (bitmap[y * maker::graphic_row_bytes + x / 8] >> (7 - x % 8)) & 1;
                         bgi::putpixel(x0 + x, y0 + y, ink ? 0 : 15);
                     }
                 char name[maker::name_text_length + 1] = {};
                 for (int k = 0; k < maker::name_text_length; ++k) {
                     char c = char(names[g * maker::name_record_bytes + k]);
-                    if (c == 0) break;
+                    if (c == 0)
+                        break;
                     name[k] = std::isprint(static_cast<unsigned char>(c)) ? c : '?';
                 }
                 bgi::outtextxy(x0 + 44 - bgi::textwidth(name) / 2, y0 + 55, name);
@@ -166,7 +190,8 @@ int show_library(const std::string& input, const std::string& output) {
                     frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
             }
     }
-    if (!write_png(output, sheet.width, sheet.height, sheet.rgb.data(), error)) return fail("show", error, exit_bad_file);
+    if (!write_png(output, sheet.width, sheet.height, sheet.rgb.data(), error))
+        return fail("show", error, exit_bad_file);
     return exit_ok;
 }
 
@@ -175,19 +200,26 @@ int show_library(const std::string& input, const std::string& output) {
 int show_command(const std::vector<std::string>& args) {
     std::string input, output, adapter_name = "vga";
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-o" || args[i] == "--output" || args[i] == "--adapter") && i + 1 < args.size())
+        if ((args[i] == "-o" || args[i] == "--output" || args[i] == "--adapter") &&
+            i + 1 < args.size())
             (args[i] == "--adapter" ? adapter_name : output) = args[i + 1], ++i;
-        else if (args[i].size() > 1 && args[i][0] == '-') return fail("show", "unknown option " + args[i], exit_usage);
-        else if (input.empty()) input = args[i];
-        else return fail("show", "one picture at a time", exit_usage);
+        else if (args[i].size() > 1 && args[i][0] == '-')
+            return fail("show", "unknown option " + args[i], exit_usage);
+        else if (input.empty())
+            input = args[i];
+        else
+            return fail("show", "one picture at a time", exit_usage);
     }
-    if (input.empty() || output.empty()) return fail("show", "usage: tesspic show FILE -o OUT.png [--adapter NAME]", exit_usage);
+    if (input.empty() || output.empty())
+        return fail("show", "usage: tesspic show FILE -o OUT.png [--adapter NAME]", exit_usage);
     pc::AdapterKind adapter;
-    if (!host::adapter_by_name(adapter_name, adapter)) return fail("show", "unknown adapter '" + adapter_name + "'", exit_usage);
+    if (!host::adapter_by_name(adapter_name, adapter))
+        return fail("show", "unknown adapter '" + adapter_name + "'", exit_usage);
 
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!read_whole_file(input, bytes, error)) return fail("show", error, exit_bad_file);
+    if (!read_whole_file(input, bytes, error))
+        return fail("show", error, exit_bad_file);
     FileReport report = describe_file(input, bytes);
     switch (report.kind) {
     case FileKind::raw_screen:
@@ -196,7 +228,8 @@ int show_command(const std::vector<std::string>& args) {
         return show_picture(input, report.kind, bytes, adapter, adapter_name, output);
     case FileKind::name_file:
     case FileKind::data_file:
-        if (input == "-") return fail("show", "a library is two files: name one of them", exit_usage);
+        if (input == "-")
+            return fail("show", "a library is two files: name one of them", exit_usage);
         return show_library(input, output);
     default:
         return fail("show", input + ": not a picture or a clip-art library", exit_bad_file);
