@@ -22,6 +22,10 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t*
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Screens of a few flat colours compress well without row filters, and
+    // the fastest zlib level keeps a shot to a fraction of a frame.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* line =

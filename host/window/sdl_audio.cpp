@@ -37,6 +37,14 @@ SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_own
     : clock_us_(clock_us), clock_owner_(clock_owner) {
     if (!sound_possible() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
+    if (!open_device()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    subsystem_ = true;
+}
+
+bool SdlAudio::open_device() {
     SDL_AudioSpec want{};
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;
@@ -48,19 +56,18 @@ SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_own
     device_ =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
+    if (device_ == 0)
+        return false;
     generator_ = std::make_unique<ToneGenerator>(have.freq);
     buffer_samples_ = have.samples;
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ == 0)
-        return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
+    if (subsystem_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::callback(void* user, Uint8* stream, int length) {
@@ -81,7 +88,7 @@ void SdlAudio::start(std::uint64_t now_us) {
 }
 
 void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
-    if (device_ == 0)
+    if (device_ == 0 && (!subsystem_ || hz == 0 || !open_device()))
         return;
     if (!running_) {
         if (hz == 0)
@@ -106,7 +113,10 @@ void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
 void SdlAudio::idle(std::uint64_t now_us) {
     if (!running_ || sounding_ || now_us - silent_since_us_ < pause_after_us)
         return;
-    SDL_PauseAudioDevice(device_, 1);
+    // A paused device still wakes its thread many times a second; closing
+    // it makes a silent program cost nothing.  The next tone opens it again.
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
     running_ = false;
 }
 

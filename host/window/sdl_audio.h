@@ -21,19 +21,22 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool available() const { return device_ != 0; }
+    bool available() const { return subsystem_; }
+    bool running() const { return running_; }
     void tone(std::uint32_t hz, std::uint64_t now_us);
-    // Stops the stream after a long silence, so an idle program costs the
+    // Closes the device after a long silence, so an idle program costs the
     // audio thread nothing either.
     void idle(std::uint64_t now_us);
 
   private:
     static void callback(void* self, Uint8* stream, int length);
+    bool open_device();
     void start(std::uint64_t now_us);
 
     std::uint64_t (*clock_us_)(const void*);
     const void* clock_owner_;
-    SDL_AudioDeviceID device_ = 0;
+    bool subsystem_ = false;     // SDL audio is up and a device opened once
+    SDL_AudioDeviceID device_ = 0; // 0 while closed after a long silence
     std::unique_ptr<ToneGenerator> generator_;
     int buffer_samples_ = 0;
     bool running_ = false;

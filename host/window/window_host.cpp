@@ -34,6 +34,10 @@ namespace {
 // Empty polls in a row, with the screen unchanged, after which a program is
 // taken to be waiting for input.
 constexpr int idle_after_polls = 2;
+// After this many empty polls (about two seconds at one poll a frame) the
+// host waits up to deep_idle_wait_us for input instead of one frame.
+constexpr int deep_idle_polls = 120;
+constexpr std::uint64_t deep_idle_wait_us = 100000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -251,6 +255,12 @@ void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
     // own timeouts), so it gets a turn at least once a frame; a changed
     // frame is shown as soon as its refresh comes.
     std::uint64_t until = now + window_->refresh_us();
+    // Long idle with nothing held and nothing sounding: no clock needs
+    // watching, so wake less often (input still wakes at once).
+    bool held = std::any_of(held_.begin(), held_.end(), [](const auto& key) { return key.has_value(); }) ||
+                button_down_[0] || button_down_[1];
+    if (!frame_waiting && empty_polls_ >= deep_idle_polls && !held && !audio_.running())
+        until = now + deep_idle_wait_us;
     if (frame_waiting)
         until = std::clamp(next_present_us_, now + 1000, until);
     int timeout_ms = static_cast<int>((until - now + 999) / 1000);

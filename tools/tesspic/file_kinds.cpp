@@ -152,15 +152,20 @@ std::string extension_of(const std::string& name) {
     return ext;
 }
 
+FileKind kind_of(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    // Content wins where it is unmistakable.
+    if (is_ilbm(bytes))
+        return FileKind::ilbm;
+    FileKind kind = kind_by_extension(extension_of(name));
+    if (kind == FileKind::unknown && bytes.size() == saved_puzzle_size)
+        return FileKind::saved_puzzle;
+    return kind;
+}
+
 FileReport describe_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     FileReport report;
     std::string ext = extension_of(name);
-    report.kind = kind_by_extension(ext);
-    // Content wins where it is unmistakable.
-    if (is_ilbm(bytes))
-        report.kind = FileKind::ilbm;
-    else if (report.kind == FileKind::unknown && bytes.size() == saved_puzzle_size)
-        report.kind = FileKind::saved_puzzle;
+    report.kind = kind_of(name, bytes);
     switch (report.kind) {
     case FileKind::raw_screen:
         describe_screen(ext, bytes, false, report);

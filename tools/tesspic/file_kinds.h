@@ -25,6 +25,7 @@ struct FileReport {
 };
 
 // `name` is used only for its extension.
+FileKind kind_of(const std::string& name, const std::vector<std::uint8_t>& bytes);
 FileReport describe_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
 std::string extension_of(const std::string& name); // lower case, with the dot; "" if none

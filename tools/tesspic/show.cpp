@@ -220,12 +220,12 @@ int show_command(const std::vector<std::string>& args) {
     std::string error;
     if (!read_whole_file(input, bytes, error))
         return fail("show", error, exit_bad_file);
-    FileReport report = describe_file(input, bytes);
-    switch (report.kind) {
+    FileKind kind = kind_of(input, bytes);
+    switch (kind) {
     case FileKind::raw_screen:
     case FileKind::packed_screen:
     case FileKind::ilbm:
-        return show_picture(input, report.kind, bytes, adapter, adapter_name, output);
+        return show_picture(input, kind, bytes, adapter, adapter_name, output);
     case FileKind::name_file:
     case FileKind::data_file:
         if (input == "-")
