@@ -169,6 +169,9 @@ def dos_paths_cases():
         "separators": "oPICS/A.PIC\noC:PICS\\A.PIC\no\\\\PICS\\\\A.PIC\ncPICS\\\noA*.PIC",
         "other_drives": "cD:\\\noD:SECRET.TXT\n\x03\nfB:*.*\ng\x02",
         "very_long": "c" + "\\PICS" * 40 + "\no" + "A" * 300 + ".PIC\nf" + "\\DEEP" * 20 + "\\*.*",
+        "writes_out": "w..\\X.DAB\nwOUT\\X.DAB\nnABS\\Y.DAB\nmOUT\\NEWDIR\nw\\..\\outside\\Z",
+        "writes_inside": "wNEW.DAB\nnSUB\\NEW.PIC\nmSUB\\DIR\nwSUB\\DIR\\A.DAB\nwFILE.DAB\nmSUB",
+        "writes_devices": "wCON\nnNUL.DAB\nmAUX\nwA*.DAB\nnSUB\\?\nw" + "\\SUB" * 30 + "\\X",
     }
     return {name: text.encode("latin-1") for name, text in lines.items()}
 
@@ -205,7 +208,8 @@ DICTS = {
     "fuzz_tesspic_info": ['"FORM"', '"ILBM"', '"BMHD"', '"CMAP"', '"BODY"', '"\\xFD"'],
     "fuzz_dos_paths": ['".."', '"\\\\"', '"*.*"', '"?"', '"CON"', '"NUL"', '"OUT"', '"ROOT"',
                        '"INSIDE"', '"SECRET.LNK"', '"~1"', '"C:"', '"D:"', '"PICS"', '"DEEP"',
-                       '"\\x0Ac"', '"\\x0Ao"', '"\\x0Af"'],
+                       '"ABS"', '"SUB"', '"\\x0Ac"', '"\\x0Ao"', '"\\x0Af"', '"\\x0Aw"',
+                       '"\\x0An"', '"\\x0Am"'],
     "fuzz_dos_names": ['"~"', '"."', '"CON"', '"COM1"', '"LPT1"', '"CLOCK$"', '"\\x00"', '"*"',
                        '"?"'],
     "fuzz_script": ['"key "', '"type "', '"down "', '"up "', '"mouse "', '"press "',
