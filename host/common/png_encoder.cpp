@@ -5,6 +5,13 @@
 #include <vector>
 
 namespace host {
+namespace {
+
+int bits_for(std::size_t colours) {
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+} // namespace
 
 bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {
     if (width <= 0 || height <= 0)
@@ -37,6 +44,55 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t*
         }
         png_write_row(png, row.data());
     }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {
+    if (width <= 0 || height <= 0)
+        return false;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint32_t> colours;
+    std::vector<png_byte> index(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && rgb[i] == rgb[i - 1]) {
+            index[i] = index[i - 1];
+            continue;
+        }
+        std::size_t k = 0;
+        while (k < colours.size() && colours[k] != rgb[i])
+            ++k;
+        if (k == colours.size()) {
+            if (colours.size() == 256)
+                return encode_rgb_png(file, width, height, rgb);
+            colours.push_back(rgb[i]);
+        }
+        index[i] = static_cast<png_byte>(k);
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 bits_for(colours.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette(colours.size());
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        palette[k] = {static_cast<png_byte>(colours[k] >> 16), static_cast<png_byte>(colours[k] >> 8),
+                      static_cast<png_byte>(colours[k])};
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    png_set_packing(png); // one index a byte in, 1-8 bits a pixel out
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, &index[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;

@@ -11,4 +11,9 @@ namespace host {
 // when libpng fails; the caller closes the file and removes what it wrote.
 bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t* rgb);
 
+// The same picture as a palette PNG (1, 2, 4 or 8 bits a pixel) when it has
+// at most 256 colours, as screens always do: a fraction of the bytes to
+// compress.  Falls back to RGB for more colours.
+bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb);
+
 } // namespace host

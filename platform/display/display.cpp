@@ -1,6 +1,7 @@
 // The adapter: mode changes, the memory windows, ports and palette.
 #include "platform/display/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -323,6 +324,57 @@ void Display::put_pixel(int x, int y, int colour) {
             bits = colour & 1;
         for (int p = 0; p < 4; ++p)
             set_bit(s.planes[p][at], bit, bits & (1 << p));
+        break;
+    }
+    case MemoryLayout::text:
+        return;
+    }
+    s.touch();
+}
+
+void Display::fill_span(int y, int x0, int x1, int colour) {
+    if (text_mode() || y < 0 || y >= mode_.height)
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, mode_.width - 1);
+    const int per_byte = mode_.layout == MemoryLayout::cga4 ? 4 : 8;
+    // Pixels that share a byte with pixels outside the span go one by one.
+    while (x0 <= x1 && x0 % per_byte != 0)
+        put_pixel(x0++, y, colour);
+    while (x1 >= x0 && (x1 + 1) % per_byte != 0)
+        put_pixel(x1--, y, colour);
+    if (x0 > x1)
+        return;
+    State& s = *state_;
+    const std::size_t first = static_cast<std::size_t>(x0 / per_byte);
+    const std::size_t count = static_cast<std::size_t>((x1 - x0 + 1) / per_byte);
+    auto ones = [](bool on) { return static_cast<int>(on ? 0xFF : 0x00); };
+    switch (mode_.layout) {
+    case MemoryLayout::cga4:
+        std::memset(&s.b800[cga_line(y) + first], (colour & 3) * 0x55, count);
+        break;
+    case MemoryLayout::cga2:
+        std::memset(&s.b800[cga_line(y) + first], ones(colour & 1), count);
+        break;
+    case MemoryLayout::att2:
+        std::memset(&s.b800[att_line(y) + first], ones(colour & 1), count);
+        break;
+    case MemoryLayout::hercules:
+        std::memset(&s.b000[hercules_line(y) + first], ones(colour & 1), count);
+        break;
+    case MemoryLayout::mcga2:
+        std::memset(&s.planes[0][static_cast<std::size_t>(y) * 80 + first], ones(colour & 1), count);
+        break;
+    case MemoryLayout::planar: {
+        // The same plane bits put_pixel gives the colour.
+        int bits = colour & 15;
+        if (mode_.colours == 4)
+            bits = (colour & 1 ? 0x3 : 0) | (colour & 2 ? 0xC : 0);
+        else if (mode_.colours == 2)
+            bits = colour & 1;
+        const std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + first;
+        for (int p = 0; p < 4; ++p)
+            std::memset(&s.planes[p][at], ones(bits & (1 << p)), count);
         break;
     }
     case MemoryLayout::text:

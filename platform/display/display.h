@@ -74,6 +74,9 @@ class Display {
     // range coordinates read 0 and write nothing.
     int get_pixel(int x, int y) const;
     void put_pixel(int x, int y, int colour);
+    // Pixels x0..x1 of row y in one colour, as put_pixel would set them;
+    // the span is clipped to the screen.
+    void fill_span(int y, int x0, int x1, int colour);
 
     // I/O ports of the adapter: 3C4h/3C5h sequencer, 3D9h CGA colour select,
     // 3DAh/3BAh status (bit 3 vertical retrace, from the host's clock).

@@ -44,9 +44,12 @@ int fail_open(int* driver, int code) {
 
 void fill_box(const ClipBox& box, int colour) {
     pc::Display& d = display();
+    if (box.left >= d.width() || box.right < 0)
+        return;
+    const int left = static_cast<int>(std::max(box.left, 0LL));
+    const int right = static_cast<int>(std::min<long long>(box.right, d.width() - 1));
     for (long long y = std::max(box.top, 0LL); y <= box.bottom && y < d.height(); ++y)
-        for (long long x = std::max(box.left, 0LL); x <= box.right && x < d.width(); ++x)
-            d.put_pixel(static_cast<int>(x), static_cast<int>(y), colour);
+        d.fill_span(static_cast<int>(y), left, right, colour);
 }
 
 } // namespace

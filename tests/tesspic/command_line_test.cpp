@@ -98,3 +98,26 @@ TEST(TesspicCommandLine, ContactSheetOfALibrary) {
 }
 
 } // namespace
+
+namespace {
+
+// Screens go out as palette PNGs; pictures of more than 256 colours as RGB.
+// Either way the pixels read back as they were.
+TEST(TesspicPng, PaletteAndRgbPicturesReadBackExactly) {
+    e2e::TempDir dir;
+    for (int colours : {2, 16, 300}) {
+        std::vector<std::uint32_t> rgb(40 * 30);
+        for (std::size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = static_cast<std::uint32_t>((i * 7919) % colours) * 0x010203u;
+        const std::string path = dir.path() + "/p" + std::to_string(colours) + ".png";
+        std::string error;
+        ASSERT_TRUE(tesspic::write_png(path, 40, 30, rgb.data(), error)) << error;
+        tesspic::RgbImage back;
+        ASSERT_TRUE(tesspic::read_image(path, back, error)) << error;
+        ASSERT_EQ(back.width, 40);
+        for (std::size_t i = 0; i < rgb.size(); ++i)
+            ASSERT_EQ(pixel(back, int(i % 40), int(i / 40)), rgb[i] & 0xFFFFFF) << colours << " colours, pixel " << i;
+    }
+}
+
+} // namespace

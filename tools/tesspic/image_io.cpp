@@ -164,7 +164,7 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    if (!host::encode_rgb_png(file.get(), width, height, rgb) || std::fflush(file.get()) != 0 ||
+    if (!host::encode_indexed_png(file.get(), width, height, rgb) || std::fflush(file.get()) != 0 ||
         std::ferror(file.get())) {
         error = "cannot write " + path;
         return false;
