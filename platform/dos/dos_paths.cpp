@@ -195,7 +195,10 @@ bool open_folder(Dos::State& state, int drive, const std::vector<std::string>& n
         }
         int fd = open_entry(state, folder, *entry, O_RDONLY | O_DIRECTORY);
         if (fd < 0) {
-            error = errno == EMFILE || errno == ENFILE ? too_many_open_files : path_not_found;
+            // A folder that is there but may not be read is denied, not missing.
+            error = errno == EMFILE || errno == ENFILE  ? too_many_open_files
+                    : errno == EACCES || errno == EPERM ? access_denied
+                                                        : path_not_found;
             return false;
         }
         folder.fd.reset(fd);
