@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../tests/picture/ilbm_builder.h"
-#include "../tests/platform/fake_host.h"
+#include "../tests/platform/scratch_machine.h"
 #include "picture/ilbm_format.h"
 #include "picture/ilbm_reader.h"
 #include "picture/screen_formats.h"
@@ -106,48 +106,26 @@ Bytes photo_pixels() {
     return pixels;
 }
 
-class BenchMachine {
+class BenchMachine : public pc::ScratchMachine {
   public:
-    explicit BenchMachine(pc::AdapterKind adapter) {
-        char pattern[] = "/tmp/tess-picture-bench-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
-        pc::MachineConfig config;
-        config.adapter = adapter;
-        config.mouse = pc::MouseSetup::none;
-        config.drives.push_back(pc::DriveMount{'C', folder_, false});
-        machine_ = std::make_unique<pc::Machine>(config, host_);
-        pc::install_machine(machine_.get());
+    explicit BenchMachine(pc::AdapterKind adapter) : ScratchMachine(adapter, "tess-picture-bench") {
         bgi::reset_graphics_kernel();
         for (auto d : {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att, bgi::BuiltinDriver::egavga,
                        bgi::BuiltinDriver::herc})
             bgi::registerbgidriver(d);
     }
-    ~BenchMachine() {
-        bgi::closegraph();
-        pc::install_machine(nullptr);
-        machine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~BenchMachine() { bgi::closegraph(); }
     std::string write(const std::string& name, const Bytes& bytes) const {
-        const std::string path = folder_ + "/" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        const std::string path = write_file(name, bytes);
         // A picture folder as users have it: unchanged for a while, so the
         // DOS layer may keep its listing between loads.
         timespec times[2];
         clock_gettime(CLOCK_REALTIME, &times[0]);
         times[0].tv_sec -= 60;
         times[1] = times[0];
-        utimensat(AT_FDCWD, folder_.c_str(), times, 0);
+        utimensat(AT_FDCWD, folder().c_str(), times, 0);
         return path;
     }
-
-  private:
-    pc::FakeHost host_;
-    std::string folder_;
-    std::unique_ptr<pc::Machine> machine_;
 };
 
 const Bytes& photo_file() {
