@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,17 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a desktop SDL falls back to drawing off screen, which would
+    // leave a program running that nobody can see or reach.  Only a driver
+    // asked for by name (SDL_VIDEODRIVER, as the tests do) may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr &&
+                           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no desktop to open a window on (DISPLAY is not set); use --headless with --script";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> self(new SdlWindow());
