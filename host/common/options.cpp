@@ -195,12 +195,8 @@ class Parser {
 
     bool valued(HostOptions& o, const std::string& name, const std::string& value) {
         if (name == "--adapter") {
-            for (const AdapterName& a : adapter_names) {
-                if (value != a.name)
-                    continue;
-                o.machine.adapter = a.kind;
+            if (adapter_by_name(value, o.machine.adapter))
                 return true;
-            }
             return fail(
                 "--adapter: unknown adapter '" + value +
                 "' (cga, mcga, ega, ega64, egamono, vga, hercules, att, ibm8514, pc3270, mono)");

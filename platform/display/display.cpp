@@ -43,6 +43,16 @@ void fill_text(std::vector<std::uint8_t>& memory) {
     }
 }
 
+// The bits a colour sets in planes 0-3: a 4-colour planar mode keeps each
+// colour bit in a pair of planes, a 2-colour one uses plane 0 only.
+int plane_bits(int colours, int colour) {
+    if (colours == 4)
+        return (colour & 1 ? 0x3 : 0) | (colour & 2 ? 0xC : 0);
+    if (colours == 2)
+        return colour & 1;
+    return colour & 15;
+}
+
 // Byte offset of line y in the banked layouts.
 std::size_t cga_line(int y) {
     return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80);
@@ -317,11 +327,7 @@ void Display::put_pixel(int x, int y, int colour) {
         break;
     case MemoryLayout::planar: {
         std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + x / 8;
-        int bits = colour & 15;
-        if (mode_.colours == 4)
-            bits = (colour & 1 ? 0x3 : 0) | (colour & 2 ? 0xC : 0);
-        else if (mode_.colours == 2)
-            bits = colour & 1;
+        const int bits = plane_bits(mode_.colours, colour);
         for (int p = 0; p < 4; ++p)
             set_bit(s.planes[p][at], bit, bits & (1 << p));
         break;
@@ -366,12 +372,7 @@ void Display::fill_span(int y, int x0, int x1, int colour) {
         std::memset(&s.planes[0][static_cast<std::size_t>(y) * 80 + first], ones(colour & 1), count);
         break;
     case MemoryLayout::planar: {
-        // The same plane bits put_pixel gives the colour.
-        int bits = colour & 15;
-        if (mode_.colours == 4)
-            bits = (colour & 1 ? 0x3 : 0) | (colour & 2 ? 0xC : 0);
-        else if (mode_.colours == 2)
-            bits = colour & 1;
+        const int bits = plane_bits(mode_.colours, colour);
         const std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + first;
         for (int p = 0; p < 4; ++p)
             std::memset(&s.planes[p][at], ones(bits & (1 << p)), count);
