@@ -1,59 +1,17 @@
 // The emulated PC: which devices are fitted and how they are wired together.
-// Programs never see this class; they call the services in the device
-// headers (display/video_bios.h, keyboard/bios_keyboard.h, mouse/int33.h,
-// dos/dos.h, speaker/speaker.h, clock/clock.h, ports.h), which reach the one
+// Programs never see this class; they call the services of platform/pc.h,
+// platform/dos/dos.h and platform/graphics/graphics.h, which reach the one
 // installed machine.  Hosts and tests build a Machine, install it and feed it
 // input.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/host.h"
+#include "platform/machine_types.h"
 
 namespace pc {
-
-enum class AdapterKind {
-    cga,
-    mcga,
-    ega,
-    ega64,
-    egamono,
-    vga,
-    hercules,
-    att,
-    ibm8514,
-    pc3270,
-    mono
-};
-
-// How the interrupt 33h vector and the driver behind it look to a program.
-enum class MouseSetup {
-    present, // driver loaded, mouse answers the reset
-    none,    // vector 0000:0000
-    iret,    // vector points at an IRET byte (0xCF)
-    dead,    // driver loaded, reset answers "no mouse"
-};
-
-struct DriveMount {
-    char letter = 'C';      // 'A'..'Z'
-    std::string host_dir;   // host folder the drive shows
-    bool read_only = false; // write-protected drive
-};
-
-struct TimeOfDay {
-    int hour = 0, minute = 0, second = 0, hundredths = 0;
-};
-
-struct MachineConfig {
-    AdapterKind adapter = AdapterKind::vga;
-    MouseSetup mouse = MouseSetup::present;
-    std::vector<DriveMount> drives; // empty: C = the host's current folder
-    std::string start_directory;    // DOS path such as "C:\\PICS"; empty = root of C:
-    TimeOfDay start_time;           // time of day when the run starts
-};
 
 class Display;
 class Keyboard;
@@ -61,12 +19,6 @@ class Mouse;
 class Speaker;
 class Dos;
 class Clock;
-
-// Thrown by pc::terminate() and caught by the executable's main(): the DOS
-// "terminate with exit code" request unwinds the program back to the host.
-struct ProgramExit {
-    int code;
-};
 
 class Machine {
   public:

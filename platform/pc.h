@@ -50,7 +50,6 @@ std::uint8_t read_far_byte(FarPointer where); // the byte a vector points at
 // poll); it reads port 60h and acknowledges through 61h and 20h.  Nothing
 // reaches the BIOS buffer meanwhile.  Returns the previous handler
 // (nullptr = the BIOS's own).
-using InterruptHandler = void (*)();
 InterruptHandler set_keyboard_interrupt(InterruptHandler handler);
 
 // A program that waits for something only an interrupt changes (a flag its
@@ -58,10 +57,6 @@ InterruptHandler set_keyboard_interrupt(InterruptHandler handler);
 void idle_poll();
 
 // ---- BIOS keyboard (int 16h) and DOS console (int 21h) ---------------------
-struct KeyPress {
-    std::uint8_t character = 0; // 0 for extended keys
-    std::uint8_t scan = 0;
-};
 bool bios_read_key(KeyPress& key);                         // non-blocking: false when nothing waits
 KeyPress bios_wait_key();                                  // blocking
 bool dos_direct_console_input(std::uint8_t& character);    // AH=06h DL=FFh

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
-#include "platform/machine.h"
+#include "platform/machine_types.h"
 
 namespace pc {
 

@@ -2,6 +2,7 @@
 // the services that work on them.  Files are in dos_files.cpp, find first /
 // find next in dos_find.cpp, disks and critical errors in dos_disk.cpp.
 #include "platform/dos/dos.h"
+#include "platform/machine.h"
 
 #include <cerrno>
 

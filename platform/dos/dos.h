@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/host.h"
+#include "platform/machine_types.h"
 
 namespace pc::dos {
 

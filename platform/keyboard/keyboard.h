@@ -11,7 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard/us_layout.h"
-#include "platform/pc.h"
+#include "platform/machine_types.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/pc.h"
+#include "platform/machine_types.h"
 
 namespace pc {
 

@@ -7,7 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/host.h"
+#include "platform/machine_types.h"
 
 namespace pc {
 

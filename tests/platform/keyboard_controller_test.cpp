@@ -8,6 +8,7 @@
 #include "fake_host.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 
 namespace {
 
