@@ -14,7 +14,7 @@
 #include "player/play/play_loop.h"
 #include "player/shell/globals.h"
 #include "player/shell/random.h"
-#include "player/shell/start_up.h"
+#include "player/shell/display_setup.h"
 
 namespace {
 

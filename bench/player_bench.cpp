@@ -9,7 +9,7 @@
 #include "platform/machine.h"
 #include "player/play/board.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
+#include "player/shell/display_setup.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "host/run/run.h"
-#include "player/shell/start_up.h"
+#include "player/start_up.h"
 
 int main(int argc, char** argv) {
     return host::run_program(argc, argv, {"tessellon", "Tessellon", player::run_player});

@@ -10,7 +10,7 @@
 #include "player/shell/globals.h"
 #include "player/shell/input.h"
 #include "player/shell/pointer_shapes.h"
-#include "player/shell/start_up.h"
+#include "player/shell/display_setup.h"
 
 namespace player {
 

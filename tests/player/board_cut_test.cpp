@@ -8,7 +8,7 @@
 #include "player/play/board.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
+#include "player/shell/display_setup.h"
 #include "player_machine.h"
 
 namespace {

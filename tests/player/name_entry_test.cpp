@@ -6,7 +6,7 @@
 #include "host/headless/test_host.h"
 #include "player/play/saved_puzzle.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
+#include "player/shell/display_setup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "host/headless/test_host.h"
 #include "platform/dos/dos.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
+#include "player/start_up.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "player/play/saved_puzzle.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
+#include "player/shell/display_setup.h"
 #include "tests/reliability/fault_plan.h"
 
 namespace {

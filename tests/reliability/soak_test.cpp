@@ -21,7 +21,7 @@
 #include "maker/shell/shell.h"
 #include "player/play/board.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
+#include "player/start_up.h"
 #include "tests/reliability/fault_plan.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "picture/ilbm_reader.h"
 #include "picture/screen_loader.h"
 #include "platform/graphics/graphics.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/globals.h"
-#include "player/shell/start_up.h"
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/image_io.h"
@@ -53,21 +53,6 @@ pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter
     return config;
 }
 
-// The player's start: its built-in drivers, detection, then the standard
-// display mode.
-bool start_like_the_player() {
-    for (bgi::BuiltinDriver d : {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att,
-                                 bgi::BuiltinDriver::egavga, bgi::BuiltinDriver::herc})
-        bgi::registerbgidriver(d);
-    int driver = bgi::DETECT, mode = 0;
-    bgi::initgraph(&driver, &mode, "");
-    if (bgi::graphresult() != bgi::grOk)
-        return false;
-    player::detected_adapter = std::int16_t(driver);
-    player::ega_or_vga = driver == bgi::EGA || driver == bgi::VGA;
-    return player::open_standard_display_mode();
-}
-
 int show_picture(const std::string& input, FileKind kind, const std::vector<unsigned char>& bytes,
                  pc::AdapterKind adapter, const std::string& adapter_name,
                  const std::string& output) {
@@ -84,7 +69,7 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
     host::TestMachine machine({}, machine_for(drive, adapter));
     std::string problem;
     machine.run([&] {
-        if (!start_like_the_player()) {
+        if (!player::open_display()) {
             problem = "the player has no graphics on a " + adapter_name + " adapter";
             return;
         }

@@ -1,10 +1,14 @@
-// The player's entry: start-up, the main menu, shut-down.
+// Opening the display the way the player's start-up does: its built-in
+// drivers, detection, the standard mode.  Shared by start-up, the game
+// (which reopens the standard mode after a picture) and the toolkit.
 #pragma once
 
 namespace player {
 
-// The DOS program: runs until Exit (or the graphics error path).
-void run_player();
+// Registers the drivers, detects the adapter (setting `detected_adapter`
+// and `ega_or_vga`) and opens the standard mode.  False when detection
+// fails or the mode cannot open: the player then shows its graphics error.
+bool open_display();
 
 // Registers the four built-in display drivers (CGA, AT&T, EGA/VGA,
 // Hercules); "ERROR" on the text screen for each refused.

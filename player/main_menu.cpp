@@ -1,4 +1,4 @@
-#include "player/shell/main_menu.h"
+#include "player/main_menu.h"
 
 #include <array>
 
