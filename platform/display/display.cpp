@@ -53,21 +53,11 @@ int plane_bits(int colours, int colour) {
     return colour & 15;
 }
 
-// Byte offset of line y in the banked layouts.
-std::size_t cga_line(int y) {
-    return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80);
-}
-std::size_t att_line(int y) {
-    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 80);
-}
-std::size_t hercules_line(int y) {
-    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 90);
-}
-
 } // namespace
 
 Display::Display(AdapterKind adapter, Host& host)
-    : adapter_(adapter), host_(host), mode_(start_mode(adapter)), state_(new State) {
+    : adapter_(adapter), host_(host), mode_(start_mode(adapter)),
+      state_(std::make_unique<State>()) {
     state_->b800.assign(b800_size(adapter), 0);
     state_->b000.assign(b000_size(adapter), 0);
     if (has_planes(adapter))
@@ -78,9 +68,7 @@ Display::Display(AdapterKind adapter, Host& host)
     set_bios_mode(mode_.bios_mode);
 }
 
-Display::~Display() {
-    delete state_;
-}
+Display::~Display() = default;
 
 bool Display::has_palette_registers() const {
     return has_planes(adapter_);
@@ -369,7 +357,8 @@ void Display::fill_span(int y, int x0, int x1, int colour) {
         std::memset(&s.b000[hercules_line(y) + first], ones(colour & 1), count);
         break;
     case MemoryLayout::mcga2:
-        std::memset(&s.planes[0][static_cast<std::size_t>(y) * 80 + first], ones(colour & 1), count);
+        std::memset(&s.planes[0][static_cast<std::size_t>(y) * 80 + first], ones(colour & 1),
+                    count);
         break;
     case MemoryLayout::planar: {
         const int bits = plane_bits(mode_.colours, colour);

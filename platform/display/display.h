@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ class Display {
     AdapterKind adapter_;
     Host& host_;
     VideoMode mode_;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace pc

@@ -50,19 +50,6 @@ void one_bit_lines(const std::uint8_t* memory, int width, int height, std::size_
     }
 }
 
-std::size_t cga_line(int y) {
-    return static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80);
-}
-std::size_t att_line(int y) {
-    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 80);
-}
-std::size_t hercules_line(int y) {
-    return static_cast<std::size_t>((y & 3) * 8192 + (y >> 2) * 90);
-}
-std::size_t linear_line(int y) {
-    return static_cast<std::size_t>(y * 80);
-}
-
 void planar_pixels(const std::array<std::vector<std::uint8_t>, 4>& planes, const VideoMode& mode,
                    std::uint8_t* out) {
     std::size_t count = static_cast<std::size_t>(mode.width / 8) * mode.height;

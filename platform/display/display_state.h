@@ -39,6 +39,22 @@ struct Display::State {
     void touch() { ++generation; }
 };
 
+// Byte offset of line y in each memory layout: the banked ones (CGA two
+// banks of 80 bytes a line, AT&T and Hercules four banks of 80 and 90) and
+// the linear 80-byte one.
+inline std::size_t cga_line(int y) {
+    return static_cast<std::size_t>((y & 1) * 8192) + static_cast<std::size_t>(y >> 1) * 80;
+}
+inline std::size_t att_line(int y) {
+    return static_cast<std::size_t>((y & 3) * 8192) + static_cast<std::size_t>(y >> 2) * 80;
+}
+inline std::size_t hercules_line(int y) {
+    return static_cast<std::size_t>((y & 3) * 8192) + static_cast<std::size_t>(y >> 2) * 90;
+}
+inline std::size_t linear_line(int y) {
+    return static_cast<std::size_t>(y) * 80;
+}
+
 // ---- static tables (display_tables.cpp) ------------------------------------
 
 // The BIOS modes an adapter has, in the order of its mode list.
