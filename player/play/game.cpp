@@ -5,12 +5,12 @@
 #include "platform/graphics/graphics.h"
 #include "player/play/board.h"
 #include "player/play/play_loop.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/failure.h"
 #include "player/shell/globals.h"
 #include "player/shell/input.h"
 #include "player/shell/pointer_shapes.h"
-#include "player/shell/display_setup.h"
 
 namespace player {
 
@@ -95,29 +95,22 @@ void solve_puzzle() {
         bgi::cleardevice();
     }
 
-    const int half = text_width(press_text) / 2 + 18;
-    const int top = screen_height / 2 - 20;
-    const int left = screen_width / 2 - half, right = screen_width / 2 + half;
-    clear_area(left, top, right, top + 40);
-    draw_frame(left, top, right, top + 40);
-    bgi::setcolor(max_colour);
+    std::vector<std::string> lines;
     if (!shown) {
-        draw_centred(top + 8, "Couldn't load");
-        draw_centred(top + 17, "chosen picture");
+        lines = {"Couldn't load", "chosen picture"};
     } else if (finished) {
-        draw_centred(top + 8, "Finished!!!");
-        draw_centred(top + 17, "In " + moves);
+        lines = {"Finished!!!", "In " + moves};
         move_count = 0;
     } else {
-        draw_centred(top + 8, "Unfinished");
-        draw_centred(top + 17, "After " + moves);
+        lines = {"Unfinished", "After " + moves};
     }
     // Whatever sound_on says, unless the game was given up.
-    if (shown && last_key != key_esc)
-        for (const Note& note : fanfare)
-            beep(note.frequency, note.duration);
-    draw_centred(top + 26, press_text);
-    wait_key_or_button();
+    const bool fanfare_due = shown && last_key != key_esc;
+    show_message_box(lines, [&] {
+        if (fanfare_due)
+            for (const Note& note : fanfare)
+                beep(note.frequency, note.duration);
+    });
 
     if (!shown) {
         display_mode = static_cast<std::int16_t>(standard_mode());

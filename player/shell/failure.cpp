@@ -66,7 +66,8 @@ std::vector<std::string> text_with_name(const std::string& text, std::string_vie
     return {text + ":", std::string(name)};
 }
 
-void show_message_box(const std::vector<std::string>& lines) {
+void show_message_box(const std::vector<std::string>& lines,
+                      const std::function<void()>& before_prompt) {
     hide_pointer_in_use();
     int widest = text_width(press_text);
     for (const std::string& line : lines)
@@ -80,6 +81,8 @@ void show_message_box(const std::vector<std::string>& lines) {
     int y = top + 8;
     for (std::size_t i = 0; i < lines.size() && i < 2; ++i, y += 9)
         draw_centred(y, lines[i]);
+    if (before_prompt)
+        before_prompt();
     draw_centred(top + 26, press_text);
     show_pointer_in_use();
     wait_key_or_button();

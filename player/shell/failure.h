@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,11 @@ std::vector<std::string> text_with_name(const std::string& text, std::string_vie
 // The box for a failure.
 void report_failure(const Failure& failure);
 
-// Framed box over the current screen with the lines and "Press any button
-// or key.", then waits for a key or a button.
-void show_message_box(const std::vector<std::string>& lines);
+// Framed box over the current screen with up to two lines and "Press any
+// button or key.", then waits for a key or a button.  The game's result box
+// plays its fanfare in `before_prompt`, between the lines and the prompt.
+void show_message_box(const std::vector<std::string>& lines,
+                      const std::function<void()>& before_prompt = {});
 
 // Routine labels for the run-time error report.
 enum class Place { restore_directory };
