@@ -203,14 +203,6 @@ void show_highlighted_name() {
     show_in_name_field(name, is_directory_entry(file_list[index]) ? 2 : 0);
 }
 
-// "DOS Error 05." and the window's " Error Code 05." carry the code as two
-// upper-case hexadecimal digits.
-void put_hex_code(char* at, std::uint16_t code) {
-    const char* digits = "0123456789ABCDEF";
-    at[0] = digits[(code >> 4) & 0xF];
-    at[1] = digits[code & 0xF];
-}
-
 void show_error_code(std::uint16_t error) {
     restore_window_area();
     put_hex_code(error_code_text + 12, error);

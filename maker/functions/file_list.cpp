@@ -204,4 +204,10 @@ std::string_view file_name_part(std::string_view path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+void put_hex_code(char* at, std::uint16_t code) {
+    const char* digits = "0123456789ABCDEF";
+    at[0] = digits[(code >> 4) & 0xF];
+    at[1] = digits[code & 0xF];
+}
+
 } // namespace maker

@@ -69,4 +69,8 @@ bool make_chosen_path(char drive_letter, std::string_view directory, std::string
 // The file-name part of a path: what follows its last backslash (or colon).
 std::string_view file_name_part(std::string_view path);
 
+// A DOS error code as the messages carry it ("DOS Error 05."): two
+// upper-case hexadecimal digits at `at`.
+void put_hex_code(char* at, std::uint16_t code);
+
 } // namespace maker

@@ -1,5 +1,6 @@
 #include "maker/functions/puzzle_screen.h"
 
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -47,6 +48,17 @@ const char* check_savable(const char* path) {
     return force_dab_extension(path, forced) ? nullptr : "Path too long";
 }
 
+// "Cannot save OUT.DAB:" over the reason; nothing for device errors.
+void report_failure(const char* doing, const char* path, std::uint16_t error, bool saving) {
+    const char* reason = file_failure_reason(path, error, saving);
+    if (reason == nullptr)
+        return;
+    const std::string_view name = file_name_part(path);
+    char first_line[message_line_length + 1];
+    std::snprintf(first_line, sizeof first_line, "%s%.*s:", doing, int(name.size()), name.data());
+    show_message_box(first_line, reason);
+}
+
 bool file_exists(const char* path) {
     std::uint16_t handle = 0, error = 0, done = 0;
     if (!dos::open_file(path, dos::OpenMode::read, handle, error))
@@ -77,20 +89,29 @@ PuzzleScreenKind puzzle_screen_kind(const char* path) {
 }
 
 bool load_puzzle_screen(const char* path) {
+    std::uint16_t error = 0;
+    return load_puzzle_screen(path, error);
+}
+
+bool load_puzzle_screen(const char* path, std::uint16_t& error) {
+    error = 0;
     const PuzzleScreenKind kind = puzzle_screen_kind(path);
     if (kind == PuzzleScreenKind::none)
         return false;
-    std::uint16_t handle = 0, error = 0, done = 0;
+    std::uint16_t handle = 0, done = 0;
     // Read access only, so read-only files and write-protected disks load.
     if (!dos::open_file(path, dos::OpenMode::read, handle, error))
         return false;
+    // Once the file is open the picture is taken as it comes: a failed read
+    // or close leaves what was read.
     std::uint32_t position = 0;
+    std::uint16_t ignored = 0;
     const std::int32_t skip = has_header(kind) ? std::int32_t(picture::image_header_size) : 0;
-    if (dos::seek_file(handle, skip, dos::SeekOrigin::start, position, error)) {
+    if (dos::seek_file(handle, skip, dos::SeekOrigin::start, position, ignored)) {
         dos::read_file(handle, picture_buffer, std::uint16_t(picture::maker_data_limit), done,
-                       error);
+                       ignored);
     }
-    dos::close_file(handle, error);
+    dos::close_file(handle, ignored);
 
     if (is_packed(kind)) {
         // The stream is what the file held, no more: a short stream never
@@ -127,8 +148,50 @@ bool force_dab_extension(const char* path, char (&result)[path_buffer_size]) {
 
 bool save_picture_file(const char* path) {
     std::uint16_t error = 0;
+    return save_picture_file(path, error);
+}
+
+bool save_picture_file(const char* path, std::uint16_t& error) {
+    error = 0;
     return dos::save_file(path, std::span<const std::uint8_t>(picture_buffer, saved_picture_size),
                           error);
+}
+
+const char* file_failure_reason(const char* path, std::uint16_t error, bool saving) {
+    static char dos_error[] = "DOS Error 00.";
+    if (error >= dos::write_protected)
+        return nullptr;
+    switch (error) {
+    case 0:
+        return "it is not a picture";
+    case dos::file_not_found:
+        return "not found";
+    case dos::path_not_found:
+        return "its folder is not there";
+    case dos::too_many_open_files:
+        return "too many files are open";
+    case dos::invalid_drive:
+        return "no such drive";
+    case dos::access_denied:
+        break;
+    default:
+        put_hex_code(dos_error + 10, error);
+        return dos_error;
+    }
+    // Denied: the entry itself tells why, if there is one.
+    dos::FindRecord record{};
+    std::uint16_t find_error = 0;
+    dos::set_disk_transfer_area(&record);
+    const bool found = dos::find_first(
+        path, dos::attr_directory | dos::attr_hidden | dos::attr_system, find_error);
+    dos::set_disk_transfer_area(nullptr);
+    if (found && (record.attribute & dos::attr_directory) != 0)
+        return "it is a folder";
+    if (!saving)
+        return "the file cannot be read";
+    if (found && (record.attribute & dos::attr_read_only) != 0)
+        return "the file is read-only";
+    return "the folder cannot be written";
 }
 
 void load_puzzle_screen_command() {
@@ -139,8 +202,11 @@ void load_puzzle_screen_command() {
     if (!chosen)
         return;
     remember_folder(chosen_path, puzzle_screen_folder);
-    if (!load_puzzle_screen(chosen_path))
+    std::uint16_t error = 0;
+    if (!load_puzzle_screen(chosen_path, error)) {
+        report_failure("Cannot open ", chosen_path, error, false);
         return;
+    }
     set_menu_field(save_puzzle_screen_item, MenuField::enabled, 1);
     hide_pointer();
     copy_picture_to_screen();
@@ -164,7 +230,9 @@ void save_puzzle_screen_command() {
         if (answer == overwrite_no)
             return;
     }
-    save_picture_file(chosen_path);
+    std::uint16_t error = 0;
+    if (!save_picture_file(chosen_path, error))
+        report_failure("Cannot save ", chosen_path, error, true);
 }
 
 } // namespace maker

@@ -72,6 +72,9 @@ struct InterruptedState {
 };
 
 bool handling_critical_error = false;
+// Set when the error box repainted the desktop over the picture; the
+// command loop shows the picture again once the command has ended.
+bool picture_covered = false;
 
 } // namespace
 
@@ -103,12 +106,21 @@ void start_up() {
     run_dialog(title_window, true);
     restore_window_area();
     select_and_open_menu(0);
+    // Before the first command the desktop, not the picture, is the screen.
+    picture_covered = false;
 }
 
 void command_loop_step() {
     if (mouse_in_use)
         read_mouse_state();
     menu_step();
+    if (picture_covered) {
+        picture_covered = false;
+        hide_pointer();
+        copy_picture_to_screen();
+        draw_menu_bar(); // under keyboard control it inverts the current title too
+        show_pointer();
+    }
     if (command_done) {
         command_done = false;
         if (!mouse_in_use)
@@ -133,6 +145,7 @@ pc::dos::CriticalAction critical_error_handler(const pc::dos::CriticalError&) {
 
     switch_to_keyboard_control();
     fill_desktop();
+    picture_covered = true;
     run_dialog(io_error_window, true);
     restore_window_area();
 

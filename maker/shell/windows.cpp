@@ -388,4 +388,33 @@ WindowRecord file_exists_window = {
 
 WindowRecord wait_window = {15, 80, 26, 3, "    Just a second...", busy_decoration, 0, nullptr};
 
+namespace {
+// Two lines behind the icon's four columns, a new line between them.
+constexpr std::size_t icon_room = 4;
+char message_text[2 * (icon_room + message_line_length) + 2];
+
+char* put_message_line(char* at, const char* line) {
+    std::memset(at, ' ', icon_room);
+    at += icon_room;
+    if (line == nullptr)
+        return at;
+    const std::size_t length = strnlen(line, message_line_length);
+    std::memcpy(at, line, length);
+    return at + length;
+}
+} // namespace
+
+// 32 text columns from column 4: the icon and a 28-character line.
+WindowRecord message_window = {6, 80, 34, 5, message_text, error_decoration, 0, nullptr};
+
+void show_message_box(const char* first_line, const char* second_line) {
+    char* end = put_message_line(message_text, first_line);
+    *end++ = '\x0D';
+    end = put_message_line(end, second_line);
+    *end = 0;
+    message_window.text = message_text;
+    run_dialog(message_window, true);
+    restore_window_area();
+}
+
 } // namespace maker

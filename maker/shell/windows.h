@@ -7,6 +7,7 @@
 // colour to the byte minus 1 and take no room, other bytes are characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "maker/shell/maker_globals.h"
@@ -81,5 +82,14 @@ void busy_decoration(const WindowRecord& window);
 extern WindowRecord io_error_window;    // "    I/O Error!"
 extern WindowRecord file_exists_window; // overwrite? " Yes" 0, " No" 1
 extern WindowRecord wait_window;        // "    Just a second..."
+extern WindowRecord message_window;     // the two lines of show_message_box
+
+// Longest line show_message_box shows whole (after the room for the icon).
+constexpr std::size_t message_line_length = 28;
+
+// A failure the user must see: the error icon and two lines, no buttons, so
+// any key or click closes it; the screen under it comes back as it was.
+// Longer lines are cut.
+void show_message_box(const char* first_line, const char* second_line);
 
 } // namespace maker
