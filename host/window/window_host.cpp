@@ -38,6 +38,13 @@ constexpr int idle_after_polls = 2;
 // host waits up to deep_idle_wait_us for input instead of one frame.
 constexpr int deep_idle_polls = 120;
 constexpr std::uint64_t deep_idle_wait_us = 100000;
+// A button's release waits until the program has read the button down, so
+// that a click acts however short it was (a press and release in one batch
+// of events would otherwise fall between two of the program's reads).  A
+// program that does not read the mouse at all gets the release after this
+// many polls and this long, so that the input behind it is not held up.
+constexpr int release_wait_polls = 8;
+constexpr std::uint64_t release_wait_us = 250000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,6 +74,11 @@ PointerLook pointer_look(pc::Machine& machine) {
         look.hot_y = shape->hot_y;
     }
     return look;
+}
+
+// 0 left, 1 right, -1 a button the PC's mouse does not have.
+int button_index(Uint8 button) {
+    return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : -1;
 }
 
 std::string current_folder() {
@@ -99,6 +111,7 @@ class WindowHost : public pc::Host {
     }
 
     bool deliver_input(pc::Machine& machine);
+    bool release_waits(pc::Machine& machine, int button);
     bool deliver(pc::Machine& machine, const SDL_Event& event);
     bool deliver_key_down(pc::Machine& machine, const SDL_KeyboardEvent& key);
     void deliver_key_up(pc::Machine& machine, const SDL_KeyboardEvent& key);
@@ -135,7 +148,14 @@ class WindowHost : public pc::Host {
     std::bitset<SDL_NUM_SCANCODES> swallowed_; // host keys: their release is ours too
     std::bitset<SDL_NUM_SCANCODES> made_this_poll_;
     std::array<bool, 2> button_down_{};
-    std::array<bool, 2> pressed_this_poll_{};
+    // A press the program has not read yet: its release waits.
+    struct UnreadPress {
+        bool waiting = false;
+        int polls = 0;
+        std::uint64_t since_us = 0;
+    };
+    std::array<UnreadPress, 2> unread_press_{};
+    bool release_held_ = false; // the queue waits behind a release
     FramePoint last_point_{-1, -1, false};
 };
 
@@ -230,6 +250,8 @@ void WindowHost::delay_us(std::uint64_t us) {
 
 void WindowHost::poll(pc::Machine& machine, bool found_input) {
     machine_ = &machine;
+    for (UnreadPress& press : unread_press_)
+        press.polls += press.waiting ? 1 : 0;
     bool delivered = deliver_input(machine);
     std::uint64_t generation = machine.display().generation();
     bool drawing = generation != last_poll_generation_;
@@ -248,7 +270,8 @@ void WindowHost::poll(pc::Machine& machine, bool found_input) {
 }
 
 void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
-    if (!pending_.empty())
+    // A held release is no input the program could take now.
+    if (!pending_.empty() && !release_held_)
         return;
     std::uint64_t now = now_us();
     // A waiting program still has its clocks to watch (typematic repeat, its
@@ -257,8 +280,9 @@ void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
     std::uint64_t until = now + window_->refresh_us();
     // Long idle with nothing held and nothing sounding: no clock needs
     // watching, so wake less often (input still wakes at once).
-    bool held = std::any_of(held_.begin(), held_.end(), [](const auto& key) { return key.has_value(); }) ||
-                button_down_[0] || button_down_[1];
+    bool held =
+        std::any_of(held_.begin(), held_.end(), [](const auto& key) { return key.has_value(); }) ||
+        button_down_[0] || button_down_[1];
     if (!frame_waiting && empty_polls_ >= deep_idle_polls && !held && !audio_.running())
         until = now + deep_idle_wait_us;
     if (frame_waiting)
@@ -267,32 +291,43 @@ void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
     SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
-// Hands queued events to the machine in order.  A key or button released
-// in the same poll that pressed it waits for the next poll, so that the
-// program sees every tap even when it polls rarely.
+// Hands queued events to the machine in order.  A key released in the same
+// poll that pressed it waits for the next poll, and a button's release
+// until the program has read the press, so that the program sees every tap
+// and click even when it polls rarely.
 bool WindowHost::deliver_input(pc::Machine& machine) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         pending_.push_back(event);
     made_this_poll_.reset();
-    pressed_this_poll_ = {};
+    release_held_ = false;
     bool delivered = false;
     while (!pending_.empty()) {
         const SDL_Event& next = pending_.front();
         if (next.type == SDL_KEYUP && made_this_poll_.test(next.key.keysym.scancode))
             break;
-        if (next.type == SDL_MOUSEBUTTONUP) {
-            int button = next.button.button == SDL_BUTTON_LEFT    ? 0
-                         : next.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                  : -1;
-            if (button >= 0 && pressed_this_poll_[button])
-                break;
+        if (next.type == SDL_MOUSEBUTTONUP &&
+            release_waits(machine, button_index(next.button.button))) {
+            release_held_ = true;
+            break;
         }
         SDL_Event current = next;
         pending_.pop_front();
         delivered = deliver(machine, current) || delivered;
     }
     return delivered;
+}
+
+bool WindowHost::release_waits(pc::Machine& machine, int button) {
+    if (button < 0 || !unread_press_[button].waiting)
+        return false;
+    UnreadPress& press = unread_press_[button];
+    const bool gave_up =
+        press.polls >= release_wait_polls && now_us() - press.since_us >= release_wait_us;
+    if (!machine.mouse().press_seen(button) && !gave_up)
+        return true;
+    press.waiting = false;
+    return false;
 }
 
 bool WindowHost::deliver(pc::Machine& machine, const SDL_Event& event) {
@@ -309,9 +344,7 @@ bool WindowHost::deliver(pc::Machine& machine, const SDL_Event& event) {
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                     : event.button.button == SDL_BUTTON_RIGHT ? 1
-                                                               : -1;
+        int button = button_index(event.button.button);
         if (button < 0)
             return false;
         deliver_motion(machine, event.button.x, event.button.y);
@@ -320,7 +353,7 @@ bool WindowHost::deliver(pc::Machine& machine, const SDL_Event& event) {
             return false;
         button_down_[button] = down;
         if (down)
-            pressed_this_poll_[button] = true;
+            unread_press_[button] = UnreadPress{true, 0, now_us()};
         machine.mouse_button(button, down);
         return true;
     }
@@ -425,6 +458,7 @@ void WindowHost::release_everything(pc::Machine& machine) {
         if (!button_down_[button])
             continue;
         button_down_[button] = false;
+        unread_press_[button] = UnreadPress{};
         machine.mouse_button(button, false);
     }
 }

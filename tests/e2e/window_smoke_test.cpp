@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "player_support.h"
 #include "tests/support/rgb_picture.h"
 
 namespace fs = std::filesystem;
@@ -50,9 +51,10 @@ bool on_path(const std::string& program) {
 
 // Starts a process in the background: argv[0] searched on PATH, the
 // environment with `env` added, in `cwd`, stdout into `out_fd` (or
-// /dev/null), stderr kept unless `quiet`.
+// /dev/null), stderr into `err_fd` or kept unless `quiet`.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const fs::path& cwd, int out_fd = -1, int keep_fd = -1, bool quiet = false) {
+            const fs::path& cwd, int out_fd = -1, int keep_fd = -1, bool quiet = false,
+            int err_fd = -1) {
     pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -61,7 +63,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, 0);
     dup2(out_fd >= 0 ? out_fd : null_fd, 1);
-    if (quiet)
+    if (err_fd >= 0)
+        dup2(err_fd, 2);
+    else if (quiet)
         dup2(null_fd, 2);
     for (int fd = 3; fd < 256; ++fd) {
         if (fd != keep_fd)
@@ -234,12 +238,16 @@ class WindowSmoke : public ::testing::Test {
         return output_of(args, env_);
     }
 
-    // Starts the program in a window; returns the X window id.
+    // Starts the program in a window, its stderr into stderr.txt; returns
+    // the X window id.
     std::string start(const std::string& executable, const std::string& title,
                       const std::vector<std::string>& options) {
         std::vector<std::string> argv = {(build_dir / executable).string()};
         argv.insert(argv.end(), options.begin(), options.end());
-        program_ = spawn(argv, env_, folder_ / "window");
+        int err_fd = open((folder_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        program_ = spawn(argv, env_, folder_ / "window", -1, -1, false, err_fd);
+        if (err_fd >= 0)
+            close(err_fd);
         std::string id =
             output_of({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"},
                       env_, std::chrono::seconds(20));
@@ -411,4 +419,49 @@ TEST_F(WindowSmoke, TextScreenIsShownAndItsKeyWaitWorks) {
     xdo({"key", "space"});
     EXPECT_EQ(wait_for(program_, std::chrono::seconds(10)), 0);
     program_ = 0;
+}
+
+TEST_F(WindowSmoke, ZeroLengthClicksPickUpAndPutDownPieces) {
+    // xdotool's click sends the press and the release together, as touchpad
+    // taps do: the host gets both in one batch of events.
+    if (!fs::exists(build_dir / "tessellon"))
+        GTEST_SKIP() << "tessellon not built";
+    const std::string picture = player_e2e::four_by_four_picture();
+    e2e::write_file((folder_ / "window" / "CAT.PIC").string(), picture);
+    e2e::write_file((folder_ / "headless" / "CAT.PIC").string(), picture);
+    const std::vector<std::string> options = {"--time", "12:00:00.00", "--scale", "2"};
+    std::string id = start("tessellon", "Tessellon", options);
+    ASSERT_FALSE(id.empty()) << "no window titled Tessellon";
+    Picture shown;
+
+    // Mouse control, cat.pic chosen, a game dealt (by keys).
+    std::string script;
+    for (const char* key : {"m", "Down", "Return", "Return", "Down", "Return", "space"}) {
+        xdo({"key", key});
+        script += std::string("key ") +
+                  (key == std::string("Return")  ? "Enter"
+                   : key == std::string("space") ? "Space"
+                                                 : key) +
+                  "\n";
+    }
+    Picture dealt = headless_shot("tessellon", options, script);
+    ASSERT_TRUE(window_shows("tessellon", dealt, shown)) << "the dealt board";
+
+    // Two swaps: each a click on one piece and a click on another.
+    const int cells[][2] = {{0, 5}, {10, 15}};
+    for (const auto& swap : cells) {
+        for (int cell : swap) {
+            const int x = (cell % 4) * 80 + 40, y = (cell / 4) * 50 + 25;
+            auto [wx, wy] = window_point(id, x, y, dealt.w, dealt.h);
+            xdo({"mousemove", "--window", id, std::to_string(wx), std::to_string(wy)});
+            xdo({"click", "1"});
+            script += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        }
+        Picture swapped = headless_shot("tessellon", options, script);
+        EXPECT_NE(swapped, dealt);
+        EXPECT_TRUE(window_shows("tessellon", swapped, shown))
+            << "after swapping cells " << swap[0] << " and " << swap[1];
+    }
+
+    EXPECT_EQ(close_program(), 0);
 }

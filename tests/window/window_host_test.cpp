@@ -158,6 +158,47 @@ TEST_F(WindowHostTest, AQuickTapIsReleasedOnlyAtTheNextPoll) {
     EXPECT_EQ(port60(), 0xAE);
 }
 
+TEST_F(WindowHostTest, AClickIsReleasedOnlyOnceTheProgramHasReadThePress) {
+    // Press and release in one batch, as a touchpad tap or xdotool's click
+    // sends them; the program reads the mouse only after a few polls.
+    struct Case {
+        Uint8 button;
+        int bit;
+        int polls_before_read;
+    } cases[] = {{SDL_BUTTON_LEFT, 1, 1}, {SDL_BUTTON_LEFT, 1, 5}, {SDL_BUTTON_RIGHT, 2, 3}};
+    ASSERT_TRUE(machine_->display().set_bios_mode(4));
+    poll();
+    for (const Case& c : cases) {
+        button(c.button, true, 10, 10);
+        button(c.button, false, 10, 10);
+        for (int i = 0; i < c.polls_before_read; ++i)
+            poll();
+        int buttons = 0, x = 0, y = 0;
+        pc::mouse_get_state(buttons, x, y); // a read, and a poll after it
+        EXPECT_EQ(buttons, c.bit) << "read after " << c.polls_before_read << " polls";
+        pc::mouse_get_state(buttons, x, y);
+        EXPECT_EQ(buttons, 0) << "read after " << c.polls_before_read << " polls";
+    }
+}
+
+TEST_F(WindowHostTest, AClickTheProgramDoesNotReadHoldsUpNothingForLong) {
+    // A program under keyboard control never reads the mouse: the release,
+    // and the key behind it, come through after a while all the same.
+    button(SDL_BUTTON_LEFT, true, 10, 10);
+    button(SDL_BUTTON_LEFT, false, 10, 10);
+    key(SDL_SCANCODE_A, 'a', true);
+    poll();
+    EXPECT_EQ(machine_->keyboard().buffered(), 0);
+    for (int i = 0; i < 300 && machine_->keyboard().buffered() == 0; ++i) {
+        SDL_Delay(10);
+        poll();
+    }
+    EXPECT_EQ(machine_->keyboard().buffered(), 1);
+    int buttons = 0, x = 0, y = 0;
+    machine_->mouse().get_state(buttons, x, y);
+    EXPECT_EQ(buttons, 0);
+}
+
 TEST_F(WindowHostTest, HostKeysAreNotPassedOn) {
     key(SDL_SCANCODE_LALT, SDLK_LALT, true);
     poll();
