@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/samplegen/samples.h"
+#include "tools/tesspic/library_file.h"
 #include "tools/tesspic/screen_writer.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool write_library(const std::string& folder, const std::string& stem, bool pog,
                    const std::vector<samplegen::ClipArt>& art) {
     std::vector<std::uint8_t> names, data;
     if (pog)
-        data.assign(10, 0); // the lead-in of the newer data files
+        data = tesspic::pog_lead_in(art.size());
     for (const auto& a : art) {
         std::uint8_t record[16] = {};
         for (std::size_t i = 0; i < a.name.size() && i < 11; ++i)

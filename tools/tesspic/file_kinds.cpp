@@ -6,6 +6,7 @@
 #include "maker/functions/library_reader.h"
 #include "picture/ilbm_format.h"
 #include "picture/screen_formats.h"
+#include "tools/tesspic/library_file.h"
 #include "tools/tesspic/saved_puzzle_info.h"
 
 namespace tesspic {
@@ -133,10 +134,20 @@ void describe_data(const std::string& ext, const std::vector<std::uint8_t>& byte
     std::size_t body = bytes.size() >= lead ? bytes.size() - lead : 0;
     report.lines.push_back("kind: Print Shop data file" +
                            std::string(lead ? " (10-byte lead-in)" : ""));
-    report.lines.push_back("graphics: " + std::to_string(body / maker::graphic_bytes));
+    std::size_t held = body / maker::graphic_bytes;
+    report.lines.push_back("graphics: " + std::to_string(held));
     report.well_formed = body > 0 && bytes.size() >= lead && body % maker::graphic_bytes == 0;
     if (!report.well_formed)
         report.lines.push_back("problem: not a whole number of 572-byte graphics");
+    std::uint16_t stored = 0;
+    if (lead && pog_stored_count(bytes, stored)) {
+        report.lines.push_back("lead-in count: " + std::to_string(stored));
+        // The maker goes by the name file and never reads the count, so a
+        // wrong one is only a warning: other readers will miss graphics.
+        if (stored != held)
+            report.lines.push_back("warning: the lead-in counts " + std::to_string(stored) +
+                                   " graphics, the file holds " + std::to_string(held));
+    }
 }
 
 } // namespace
