@@ -52,6 +52,16 @@ void fill_box(const ClipBox& box, int colour) {
         d.fill_span(static_cast<int>(y), left, right, colour);
 }
 
+// The colour setcolor and putpixel draw with.  Masking alone would turn the
+// even colours black on a two-colour screen, where the player writes much of
+// its text in colour 2; there any colour but 0 is lit.
+int drawing_colour(int colour) {
+    const int low = colour & 0xFF;
+    if (kernel().max_colour == 1)
+        return low != 0 ? 1 : 0;
+    return low & kernel().max_colour;
+}
+
 } // namespace
 
 int mask_colour(int colour) {
@@ -202,7 +212,7 @@ void clearviewport() {
 
 void setcolor(int colour) {
     if (require_open())
-        kernel().colour = mask_colour(colour);
+        kernel().colour = drawing_colour(colour);
 }
 
 int getcolor() {
@@ -214,7 +224,7 @@ void putpixel(int x, int y, int colour) {
         return;
     const viewporttype& v = kernel().viewport;
     plot(clip_box(), static_cast<long long>(v.left) + x, static_cast<long long>(v.top) + y,
-         mask_colour(colour));
+         drawing_colour(colour));
 }
 
 int getpixel(int x, int y) {

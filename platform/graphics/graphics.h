@@ -100,7 +100,9 @@ void setviewport(int left, int top, int right, int bottom, int clip);
 void clearviewport();
 
 // Colours are taken as their low byte (-1 is 0xFF) masked to the mode's
-// bits, so a colour above the highest never reaches a neighbouring pixel.
+// bits, so a colour above the highest never reaches a neighbouring pixel;
+// in the two-colour modes every non-zero low byte draws lit, so that text
+// meant for a colour screen (colour 2, say) does not vanish.
 void setcolor(int colour);
 int getcolor();
 void putpixel(int x, int y, int colour);

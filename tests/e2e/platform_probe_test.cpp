@@ -129,7 +129,7 @@ TEST(PlatformProbe, ScreensAtTheModesOwnResolution) {
         int box, line, frame; // colours of the probe's three shapes
     };
     const Case cases[] = {
-        {"cga", 320, 200, 1, 2, 3}, {"vga", 320, 200, 1, 2, 3}, {"hercules", 720, 348, 1, 0, 1}};
+        {"cga", 320, 200, 1, 2, 3}, {"vga", 320, 200, 1, 2, 3}, {"hercules", 720, 348, 1, 1, 1}};
     for (const Case& c : cases) {
         Probe p;
         p.run("pixels p.pgm\nshot s.png\nkey 0\n", {"--adapter", c.adapter});
@@ -140,7 +140,7 @@ TEST(PlatformProbe, ScreensAtTheModesOwnResolution) {
         EXPECT_EQ(pgm.at(200, 20), c.box) << c.adapter;
         EXPECT_EQ(pgm.at(239, 59), c.box);
         EXPECT_EQ(pgm.at(220, 40), 0);
-        EXPECT_EQ(pgm.at(250, 100), c.line); // two colours: colour 2 masked to 0
+        EXPECT_EQ(pgm.at(250, 100), c.line); // two colours: colour 2 is lit
         EXPECT_EQ(pgm.at(299, 79), c.frame);
         int w = 0, h = 0;
         ASSERT_TRUE(e2e::png_size(p.dir.file("s.png"), w, h));

@@ -109,25 +109,47 @@ TEST_F(GraphicsTest, ViewportMovesTheOriginAndClipsWhenAsked) {
     EXPECT_EQ(display().get_pixel(20, 20), 2);
 }
 
-TEST_F(GraphicsTest, ColoursAreTheLowByteMaskedToTheMode) {
+TEST_F(GraphicsTest, ColoursAreTheLowByteMaskedToTheModeAndAnyLitInTwoColours) {
     struct Case {
+        AdapterKind adapter;
         int driver, mode, colour, expected;
     };
     const Case cases[] = {
-        {bgi::CGA, bgi::CGAC1, -1, 3},  {bgi::CGA, bgi::CGAC1, 7, 3},
-        {bgi::CGA, bgi::CGAC1, 5, 1},   {bgi::CGA, bgi::CGAC1, 0x103, 3},
-        {bgi::CGA, bgi::CGAHI, 2, 0},   {bgi::VGA, bgi::VGAHI, 17, 1},
-        {bgi::VGA, bgi::VGAHI, -1, 15},
+        // Four and sixteen colours: the low byte masked to the mode's bits.
+        {AdapterKind::vga, bgi::CGA, bgi::CGAC1, -1, 3},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAC1, 7, 3},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAC1, 5, 1},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAC1, 6, 2},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAC1, 0x103, 3},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAC1, 0x104, 0},
+        {AdapterKind::ega64, bgi::EGA64, bgi::EGA64HI, 6, 2},
+        {AdapterKind::vga, bgi::VGA, bgi::VGAHI, 17, 1},
+        {AdapterKind::vga, bgi::VGA, bgi::VGAHI, -1, 15},
+        {AdapterKind::vga, bgi::VGA, bgi::VGAHI, 0x100, 0},
+        // Two colours: any non-zero low byte is lit.
+        {AdapterKind::vga, bgi::CGA, bgi::CGAHI, 2, 1},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAHI, -1, 1},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAHI, 0x80, 1},
+        {AdapterKind::vga, bgi::CGA, bgi::CGAHI, 0x200, 0},
+        {AdapterKind::hercules, bgi::HERCMONO, bgi::HERCMONOHI, 2, 1},
+        {AdapterKind::hercules, bgi::HERCMONO, bgi::HERCMONOHI, 3, 1},
+        {AdapterKind::hercules, bgi::HERCMONO, bgi::HERCMONOHI, 0x100, 0},
+        {AdapterKind::vga, bgi::MCGA, bgi::MCGAHI, 4, 1},
+        {AdapterKind::att, bgi::ATT400, bgi::ATT400HI, 2, 1},
+        {AdapterKind::egamono, bgi::EGAMONO, bgi::EGAMONOHI, 6, 1},
     };
     for (const auto& c : cases) {
-        open(AdapterKind::vga, c.driver, c.mode);
+        open(c.adapter, c.driver, c.mode);
         bgi::setcolor(c.colour);
-        EXPECT_EQ(bgi::getcolor(), c.expected) << c.colour;
+        EXPECT_EQ(bgi::getcolor(), c.expected) << c.driver << "/" << c.mode << " " << c.colour;
         bgi::putpixel(1, 1, c.colour);
-        EXPECT_EQ(bgi::getpixel(1, 1), c.expected);
+        EXPECT_EQ(bgi::getpixel(1, 1), c.expected) << c.driver << "/" << c.mode << " " << c.colour;
+        bgi::line(4, 1, 5, 1); // lines and text draw in the colour set
+        EXPECT_EQ(bgi::getpixel(5, 1), c.expected) << c.driver << "/" << c.mode << " " << c.colour;
         // The neighbours in the same byte are untouched.
         EXPECT_EQ(bgi::getpixel(0, 1), 0);
         EXPECT_EQ(bgi::getpixel(2, 1), 0);
+        EXPECT_EQ(bgi::getpixel(3, 1), 0);
     }
 }
 
