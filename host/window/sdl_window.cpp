@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -63,8 +64,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     // leave a program running that nobody can see or reach.  Only a driver
     // asked for by name (SDL_VIDEODRIVER, as the tests do) may be one of those.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver != nullptr &&
-                           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
     if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "no desktop to open a window on (DISPLAY is not set); use --headless with --script";
@@ -106,7 +107,14 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::size_for_first_frame() {
     Size base = base_area(frame_, settings_.aspect);
-    int scale = settings_.scale > 0 ? settings_.scale : fit_scale(base, usable_desktop(window_));
+    const int fitting = fit_scale(base, usable_desktop(window_));
+    int scale = settings_.scale > 0 ? std::min(settings_.scale, fitting) : fitting;
+    if (settings_.scale > fitting) {
+        // A window larger than the desktop would hide its edges, and its
+        // title bar with them.
+        std::fprintf(stderr, "%s: --scale %d does not fit the desktop; using --scale %d\n",
+                     settings_.name.c_str(), settings_.scale, fitting);
+    }
     SDL_SetWindowSize(window_, base.w * scale, base.h * scale);
     SDL_SetWindowMinimumSize(window_, std::max(1, base.w / 2), std::max(1, base.h / 2));
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -19,7 +19,8 @@ namespace host {
 
 struct WindowSettings {
     std::string title;
-    int scale = 0; // 0: the largest whole scale that fits the desktop
+    std::string name; // the program's, for notes on stderr
+    int scale = 0;    // 0: the largest whole scale that fits the desktop
     bool fullscreen = false;
     bool aspect = true; // 4:3 picture, else square pixels
 };

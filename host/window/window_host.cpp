@@ -488,6 +488,7 @@ std::unique_ptr<pc::Host> make_window_host(const HostOptions& options, const std
     }
     WindowSettings settings;
     settings.title = title;
+    settings.name = lower(title);
     settings.scale = options.scale;
     settings.fullscreen = options.fullscreen;
     settings.aspect = options.aspect;

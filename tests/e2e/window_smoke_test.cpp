@@ -465,3 +465,35 @@ TEST_F(WindowSmoke, ZeroLengthClicksPickUpAndPutDownPieces) {
 
     EXPECT_EQ(close_program(), 0);
 }
+
+TEST_F(WindowSmoke, AScaleLargerThanTheDesktopIsCutToTheLargestThatFits) {
+    if (!fs::exists(build_dir / "tessellon"))
+        GTEST_SKIP() << "tessellon not built";
+    // 320 x 240 on 1024 x 768, less room for a title bar and panels: 2 fits.
+    struct Case {
+        const char* scale;
+        bool noted;
+    } cases[] = {{"16", true}, {"3", true}, {"2", false}};
+    for (const Case& c : cases) {
+        std::string id = start("tessellon", "Tessellon", {"--scale", c.scale});
+        ASSERT_FALSE(id.empty()) << "no window titled Tessellon";
+        std::string geometry;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            geometry = xdo({"getwindowgeometry", "--shell", id});
+            if (geometry.find("WIDTH=640\n") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_NE(geometry.find("WIDTH=640\nHEIGHT=480\n"), std::string::npos)
+            << "--scale " << c.scale << ": " << geometry;
+        EXPECT_EQ(close_program(), 0);
+        const std::vector<std::string> lines = e2e::read_lines((folder_ / "stderr.txt").string());
+        if (c.noted) {
+            ASSERT_EQ(lines.size(), 1u) << "--scale " << c.scale;
+            EXPECT_EQ(lines[0], std::string("tessellon: --scale ") + c.scale +
+                                    " does not fit the desktop; using --scale 2");
+        } else {
+            EXPECT_TRUE(lines.empty()) << "--scale " << c.scale << ": " << lines[0];
+        }
+    }
+}
