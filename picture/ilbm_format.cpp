@@ -113,8 +113,12 @@ PaletteRegisters spread_palette(std::span<const std::uint8_t> colour_map, int ma
 }
 
 PaletteRegisters planar_palette(std::span<const std::uint8_t> colour_map, int usable) {
-    PaletteRegisters registers{};
     const int u = std::clamp(usable, 1, 4);
+    // Four planes stand where their bits say, so the registers are the
+    // spread, which also gives a short map's entries to several registers.
+    if (u == 4)
+        return spread_palette(colour_map, 15);
+    PaletteRegisters registers{};
     const unsigned low_mask = (1u << (u - 1)) - 1;
     for (unsigned s = 0; s < 16; ++s) {
         const unsigned colour = (s & low_mask) | ((s >> 3) & 1u) << (u - 1);

@@ -79,8 +79,10 @@ PaletteRegisters spread_palette(std::span<const std::uint8_t> colour_map, int ma
 // planes: its planes 0 to usable - 2 on bit planes 0 to usable - 2 and its
 // last usable plane on bit plane 3 (a one-plane picture on all four), so
 // register s gets the map entry of the picture colour whose bits stand at
-// those places in s.  For 1 and 4 planes this is the spread above; for 2 and
-// 3 planes it shows the colours the map gives, where the spread would not.
+// those places in s.  For 4 planes it is the spread above (a map of fewer
+// than 16 colours thus gives each entry to 16 div colours registers), and so
+// it is for 1 plane with a 2-colour map; for 2 and 3 planes it shows the
+// colours the map gives, where the spread would not.
 PaletteRegisters planar_palette(std::span<const std::uint8_t> colour_map, int usable);
 
 // ---- whole pictures in memory (tools and tests) --------------------------------

@@ -211,9 +211,12 @@ TEST(Palette, PlanesPlacedGiveTheMapsColours) {
     EXPECT_EQ(three[3], entry(3));
     EXPECT_EQ(three[8], entry(4));
     EXPECT_EQ(three[11], entry(7));
-    // One and four planes: as the spread.
-    const Bytes sixteen = colour_map_entries(16);
-    EXPECT_EQ(planar_palette(sixteen, 4), spread_palette(sixteen, 15));
+    // One and four planes: as the spread, also for maps of fewer than 16
+    // colours (each entry over 16 div colours registers).
+    for (unsigned colours : {2u, 4u, 8u, 10u, 16u, 32u}) {
+        const Bytes m = colour_map_entries(colours);
+        EXPECT_EQ(planar_palette(m, 4), spread_palette(m, 15)) << colours << " colours";
+    }
     const Bytes pair = colour_map_entries(2);
     EXPECT_EQ(planar_palette(pair, 1), spread_palette(pair, 15));
 }

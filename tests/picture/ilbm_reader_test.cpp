@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ilbm_builder.h"
@@ -258,6 +260,32 @@ TEST(IlbmReader, NoColourMapKeepsTheModesPalette) {
     ASSERT_EQ(screen.load(ilbm_file(320, 200, 4, pixels, 0, true)), 0);
     EXPECT_EQ(screen.mode, 0);
     EXPECT_EQ(registers(screen.machine.display()), opened);
+}
+
+TEST(IlbmReader, ShortColourMapsSpreadOverTheSixteenRegisters) {
+    // Register r gets map entry r div k, k = 16 div colours (1 when that is
+    // 0); a register whose entry lies past the map gets 0.
+    for (auto [kind, code] : {std::pair{K::vga, 9}, std::pair{K::ega, 3}}) {
+        for (unsigned colours : {2u, 4u, 8u, 10u, 16u}) {
+            PlayerScreen screen(kind, code);
+            const Bytes pixels = test_pixels(320, 200, 4);
+            ASSERT_EQ(screen.load(ilbm_file(320, 200, 4, pixels, colours, true)), 0);
+            ASSERT_EQ(screen.max_colour, 15);
+            const Bytes map = colour_map_entries(colours);
+            const unsigned k = std::max(1u, 16u / colours);
+            pc::Display& d = screen.machine.display();
+            for (unsigned r = 0; r < 16; ++r) {
+                const unsigned entry = r / k;
+                const std::uint8_t want =
+                    entry < colours
+                        ? palette_value(map[3 * entry], map[3 * entry + 1], map[3 * entry + 2])
+                        : 0;
+                EXPECT_EQ(d.palette_register(static_cast<int>(r)), want)
+                    << code << ": " << colours << " colours, register " << r;
+            }
+            EXPECT_EQ(d.palette_register(16), 0);
+        }
+    }
 }
 
 TEST(IlbmReader, PicturesNotShownLeaveTheModeOpen) {
