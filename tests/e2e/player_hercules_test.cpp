@@ -40,7 +40,7 @@ Text centred(int y, const std::string& text) {
 
 struct Screen {
     const char* what;
-    std::string script; // ends with "pixels screen.pgm"; two Esc then leave
+    std::string script; // ends with "pixels screen.pgm"; two Esc then leave the program
     std::vector<Text> texts;
 };
 
@@ -54,6 +54,7 @@ std::vector<Text> size_dialog_texts(std::vector<Text> more) {
     return texts;
 }
 
+// "Save Unfinished Puzzle" on an empty drive: the list holds only NewFile.
 const std::string to_save = "key Down\nkey Down\nkey Down\nkey Enter\n";
 // The pointer parked away from every text.
 const std::string with_mouse = "mouse 700 340\nkey m\n";
