@@ -53,9 +53,40 @@ SDL_Renderer* make_renderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// Whether a Wayland compositor could be found at all: through a socket
+// handed down, an absolute socket path, or the session's runtime folder.
+bool wayland_reachable() {
+    if (std::getenv("WAYLAND_SOCKET") != nullptr)
+        return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display != nullptr && display[0] == '/')
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && runtime[0] == '/';
+}
+
+// Without a runtime folder, libwayland prints a complaint of its own while
+// SDL merely probes it, on top of our message that there is no desktop; so
+// SDL is told to try every driver but that one.
+void skip_unreachable_wayland() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr || wayland_reachable())
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || std::strcmp(name, "wayland") == 0)
+            continue;
+        if (!drivers.empty())
+            drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
+    skip_unreachable_wayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -68,7 +99,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
                                                  std::strcmp(driver, "dummy") == 0);
     if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no desktop to open a window on (DISPLAY is not set); use --headless with --script";
+        const char* display = std::getenv("DISPLAY");
+        const std::string why = display != nullptr && display[0] != '\0'
+                                    ? std::string("none answers at DISPLAY ") + display
+                                    : std::string("DISPLAY is not set");
+        error = "no desktop to open a window on (" + why + "); use --headless with --script";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> self(new SdlWindow());
