@@ -497,3 +497,41 @@ TEST_F(WindowSmoke, AScaleLargerThanTheDesktopIsCutToTheLargestThatFits) {
         }
     }
 }
+
+TEST_F(WindowSmoke, MakerTakesAZeroLengthClickOnAButton) {
+    if (!fs::exists(build_dir / "tessforge"))
+        GTEST_SKIP() << "tessforge not built";
+    const std::vector<std::string> options = {"--scale", "2", "--no-aspect"};
+    std::string id = start("tessforge", "Tessforge", options);
+    ASSERT_FALSE(id.empty()) << "no window titled Tessforge";
+    Picture shown;
+    Picture first = headless_shot("tessforge", options, "");
+    ASSERT_TRUE(window_shows("tessforge", first, shown)) << "the first screen";
+    auto move = [&](int x, int y) {
+        auto [wx, wy] = window_point(id, x, y, first.w, first.h);
+        xdo({"mousemove", "--window", id, std::to_string(wx), std::to_string(wy)});
+    };
+
+    // "Select mouse..." by keys, then File > Quit by a held drag.
+    for (const char* key : {"Return", "Down", "Down", "Return"})
+        xdo({"key", key});
+    Picture by_mouse =
+        headless_shot("tessforge", options, "key Enter\nkey Down\nkey Down\nkey Enter\nwait 300\n");
+    ASSERT_TRUE(window_shows("tessforge", by_mouse, shown)) << "under mouse control";
+    move(40, 5);
+    xdo({"mousedown", "1"});
+    move(60, 24);
+    move(60, 40);
+    xdo({"mouseup", "1"});
+    Picture asked = headless_shot("tessforge", options,
+                                  "key Enter\nkey Down\nkey Down\nkey Enter\nwait 300\n"
+                                  "mouse 40 5\npress left\nmouse 60 24\nmouse 60 40\nwait 50\n"
+                                  "release left\nwait 300\n");
+    ASSERT_TRUE(window_shows("tessforge", asked, shown)) << "the Quit box";
+
+    // " Yes" by a click whose press and release come together.
+    move(120, 105);
+    xdo({"click", "1"});
+    EXPECT_EQ(wait_for(program_, std::chrono::seconds(10)), 0);
+    program_ = 0;
+}
