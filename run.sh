@@ -3,8 +3,8 @@
 # starts the maker).  Further arguments go to the program.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" >&2
+"$here/scripts/install-deps.sh" --play
+"$here/scripts/build.sh" --play >&2
 program=tessellon
 if [ "${1:-}" = "maker" ]; then program=tessforge; shift; fi
 if [ "${1:-}" = "player" ]; then shift; fi

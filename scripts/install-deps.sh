@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the programs and the tests need.
+#   install-deps.sh --play   what building and playing need (./run.sh)
+#   install-deps.sh          that and the test tools (./test.sh, the scripts)
 # Checks with dpkg first, so a machine that has everything costs no time.
 set -euo pipefail
 
-packages=(
+play_packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev libjpeg-dev libsdl2-dev
+)
+test_packages=(
   libgtest-dev libbenchmark-dev
   netpbm
   xvfb xauth xdotool x11-apps
 )
+
+packages=("${play_packages[@]}")
+case "${1:-}" in
+  --play) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--play]" >&2; exit 2 ;;
+esac
 if [ "${TESS_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$TESS_EXTRA_PACKAGES"
   packages+=("${extra[@]}")
@@ -21,7 +32,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}" >&2
+echo "Installing ${missing[*]} …" >&2
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif command -v sudo >/dev/null 2>&1; then
