@@ -15,6 +15,9 @@
 #ifdef TESS_WINDOW
 #include "host/window/window_host.h"
 #endif
+#ifdef TESS_WEB
+#include "host/web/web_host.h"
+#endif
 
 namespace host {
 namespace {
@@ -64,7 +67,9 @@ std::unique_ptr<pc::Host> make_host(const HostOptions& options, const ProgramInf
             return nullptr;
         return headless;
     }
-#ifdef TESS_WINDOW
+#if defined(TESS_WEB)
+    return make_web_host(options, program.title, error);
+#elif defined(TESS_WINDOW)
     return make_window_host(options, program.title, error);
 #else
     (void)program;

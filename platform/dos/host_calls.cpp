@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#define TESS_HAVE_OPENAT2 1
+#endif
 
 namespace pc::dos {
 
@@ -77,6 +80,14 @@ int open_at(int dir_fd, const char* name, int flags, mode_t mode) {
 int open_beneath(int root_fd, const std::string& relative, int flags) {
     if (int error = injected(HostCall::open))
         return fail_with(error);
+#ifndef TESS_HAVE_OPENAT2
+    // No openat2 here (the browser's file system): callers fall back to
+    // resolving the path themselves, as on kernels without it.
+    (void)root_fd;
+    (void)relative;
+    (void)flags;
+    return fail_with(ENOSYS);
+#else
     open_how how;
     std::memset(&how, 0, sizeof how);
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
@@ -86,6 +97,7 @@ int open_beneath(int root_fd, const std::string& relative, int flags) {
         fd = ::syscall(SYS_openat2, root_fd, relative.c_str(), &how, sizeof how);
     } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
     return static_cast<int>(fd);
+#endif
 }
 
 ssize_t read(int fd, void* buffer, std::size_t count) {

@@ -1,0 +1,345 @@
+// The page's half of the browser edition, run inside the module before the
+// program starts: which program and adapter, the canvas, keys, mouse, sound,
+// and drive C: kept in the browser's storage (IndexedDB) with a files panel.
+(function() {
+  var params = new URLSearchParams(location.search);
+  var program = params.get('program') === 'tessforge' ? 'tessforge' : 'tessellon';
+  var adapter = params.get('adapter');
+  var store = '/store';     // the IndexedDB-backed folder
+  var drive = store + '/C'; // drive C:, shared by both programs
+  Module.arguments = [program, '--drive', 'C=' + drive];
+  if (adapter) Module.arguments.push('--adapter', adapter);
+
+  var t = {
+    program: program,
+    events: [],
+    traceLines: [],
+    tones: 0,
+    exitCode: null,
+    pageErrors: [],
+    stored: 0,
+  };
+  Module.tess = t;
+
+  // ---- waiting -------------------------------------------------------------
+  var pendingWake = null, wakeOnInput = false, timer = 0;
+  var channel = new MessageChannel();
+  function wakeNow() {
+    if (!pendingWake) return;
+    var wake = pendingWake;
+    pendingWake = null;
+    clearTimeout(timer);
+    wake();
+  }
+  channel.port1.onmessage = wakeNow;
+  t.sleep = function(ms, wake, wakeUp) {
+    pendingWake = wakeUp;
+    wakeOnInput = wake;
+    if (ms <= 0 || (wake && t.events.length)) channel.port2.postMessage(0);
+    else timer = setTimeout(wakeNow, ms);
+  };
+  function queue(event) {
+    t.events.push(event);
+    if (pendingWake && wakeOnInput) wakeNow();
+  }
+
+  // ---- the screen ------------------------------------------------------------
+  var canvas = null, context = null, image = null, pixels = null;
+  t.present = function(width, height, rgb, cssWidth, cssHeight, pointerVisible) {
+    if (!canvas) return;
+    if (canvas.width !== width || canvas.height !== height || !image) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      pixels = new Uint32Array(image.data.buffer);
+    }
+    for (var i = 0; i < rgb.length; ++i) {
+      var c = rgb[i];
+      pixels[i] = 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    context.putImageData(image, 0, 0);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.cursor = pointerVisible ? 'none' : 'default';
+    t.frames = (t.frames || 0) + 1;
+  };
+  function sendViewport() {
+    var stage = document.getElementById('stage');
+    if (!stage) return;
+    var ratio = window.devicePixelRatio || 1;
+    var width = document.fullscreenElement ? screen.width : stage.clientWidth;
+    var height = document.fullscreenElement ? screen.height : window.innerHeight - stage.offsetTop - 8;
+    queue({kind: 6, a: Math.floor(width * ratio), b: Math.floor(Math.max(200, height) * ratio),
+           c: Math.round(ratio * 100)});
+  }
+
+  // ---- sound -----------------------------------------------------------------
+  // Browsers allow sound only after a gesture: the first key or click.
+  var audio = null, oscillator = null, gain = null, hzNow = 0, silentSince = 0;
+  function startAudio() {
+    if (audio) {
+      if (audio.state === 'suspended' && hzNow) audio.resume();
+      return;
+    }
+    var AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    audio = new AudioContext();
+    oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    gain = audio.createGain();
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start();
+    if (hzNow) t.tone(hzNow);
+  }
+  t.tone = function(hz) {
+    hzNow = hz;
+    if (hz) t.tones++;
+    if (!audio) return;
+    var now = audio.currentTime;
+    if (hz > 0 && hz < audio.sampleRate / 2) {
+      if (audio.state === 'suspended') audio.resume();
+      oscillator.frequency.setValueAtTime(hz, now);
+      gain.gain.setTargetAtTime(0.06, now, 0.001);
+    } else {
+      gain.gain.setTargetAtTime(0, now, 0.001);
+      silentSince = performance.now();
+    }
+  };
+  // A silent stream still costs the audio thread: suspend it after 2 s.
+  setInterval(function() {
+    if (audio && !hzNow && audio.state === 'running' && performance.now() - silentSince > 2000)
+      audio.suspend();
+  }, 1000);
+
+  t.trace = function(line) {
+    t.traceLines.push(line);
+    if (t.traceLines.length > 2000) t.traceLines.splice(0, 1000);
+  };
+
+  // ---- keys and mouse --------------------------------------------------------
+  var layoutMap = null;
+  if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
+    navigator.keyboard.getLayoutMap().then(function(map) { layoutMap = map; }, function() {});
+  }
+  function layoutCharacter(event) {
+    var character = layoutMap ? layoutMap.get(event.code) : null;
+    if (!character && event.key.length === 1 && !event.shiftKey) character = event.key.toLowerCase();
+    if (!character || character.length !== 1) return 0;
+    var code = character.charCodeAt(0);
+    return code >= 0x20 && code < 0x7F ? code : 0;
+  }
+  function forPage(event) {
+    var target = event.target;
+    return target && (target.tagName === 'INPUT' || target.tagName === 'BUTTON' ||
+                      target.tagName === 'A' || target.tagName === 'SUMMARY');
+  }
+  function onKeyDown(event) {
+    if (forPage(event)) return;
+    startAudio();
+    // The programs' Ctrl and function keys are theirs, not the browser's
+    // (where the browser lets a page have them).
+    event.preventDefault();
+    if (event.repeat) return;
+    queue({kind: 1, a: layoutCharacter(event), code: event.code});
+  }
+  function onKeyUp(event) {
+    if (forPage(event)) return;
+    event.preventDefault();
+    queue({kind: 2, code: event.code});
+  }
+  function mouseAt(event) {
+    var ratio = window.devicePixelRatio || 1;
+    var box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * ratio), Math.floor((event.clientY - box.top) * ratio)];
+  }
+  function onMouse(kind) {
+    return function(event) {
+      if (kind === 4) { startAudio(); canvas.focus(); }
+      if (kind !== 3) event.preventDefault();
+      var at = mouseAt(event);
+      queue({kind: kind, a: at[0], b: at[1], c: event.button});
+    };
+  }
+
+  // ---- drive C: ----------------------------------------------------------------
+  var storing = false, storeAgain = false, storeTimer = 0;
+  function storeNow(done) {
+    if (storing) { storeAgain = true; return; }
+    storing = true;
+    FS.syncfs(false, function(err) {
+      storing = false;
+      if (err) t.pageErrors.push('storing drive C: failed: ' + err);
+      else t.stored++;
+      if (storeAgain) { storeAgain = false; storeNow(); }
+      if (done) done();
+      listFiles();
+    });
+  }
+  function changed() {
+    clearTimeout(storeTimer);
+    storeTimer = setTimeout(storeNow, 250);
+  }
+  t.storeNow = storeNow;
+  // Every change to the drive is stored soon after it, whatever made it.
+  function watch(name) {
+    var original = FS[name];
+    FS[name] = function() {
+      var result = original.apply(this, arguments);
+      var path = arguments[0] && (arguments[0].path || arguments[0]);
+      if (typeof path !== 'string' || path.indexOf(store) === 0) changed();
+      return result;
+    };
+  }
+  function copyTree(from, to) {
+    FS.readdir(from).forEach(function(name) {
+      if (name === '.' || name === '..') return;
+      var source = from + '/' + name, target = to + '/' + name;
+      if (FS.isDir(FS.stat(source).mode)) {
+        FS.mkdir(target);
+        copyTree(source, target);
+      } else {
+        FS.writeFile(target, FS.readFile(source));
+      }
+    });
+  }
+  function exists(path) {
+    try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function() {
+    FS.mkdir(store);
+    FS.mount(IDBFS, {}, store);
+    addRunDependency('tess-store');
+    FS.syncfs(true, function(err) {
+      if (err) t.pageErrors.push('reading drive C: failed: ' + err);
+      removeRunDependency('tess-store');
+    });
+  });
+  Module.onRuntimeInitialized = function() {
+    // The first visit fills drive C: with the samples.
+    var first = !exists(drive);
+    if (first) {
+      FS.mkdir(drive);
+      copyTree('/samples', drive);
+    }
+    ['write', 'rename', 'unlink', 'rmdir', 'mkdir', 'truncate', 'ftruncate'].forEach(watch);
+    if (first) storeNow();
+    listFiles();
+  };
+
+  t.ended = function(code) {
+    t.exitCode = code;
+    storeNow();
+    var status = document.getElementById('status');
+    if (status) {
+      status.textContent = (program === 'tessforge' ? 'Tessforge' : 'Tessellon') +
+          ' has ended (exit code ' + code + '). ';
+      var again = document.createElement('a');
+      again.href = location.href;
+      again.textContent = 'Start again';
+      status.appendChild(again);
+    }
+  };
+
+  // The files panel: what is on C:, to download, and uploads.
+  function listFiles() {
+    var list = document.getElementById('files');
+    if (!list || !exists(drive)) return;
+    list.textContent = '';
+    (function walk(folder, shown) {
+      FS.readdir(folder).sort().forEach(function(name) {
+        if (name === '.' || name === '..') return;
+        var path = folder + '/' + name, stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) { walk(path, shown + name + '\\'); return; }
+        var item = document.createElement('li');
+        var link = document.createElement('a');
+        link.href = '#';
+        link.textContent = 'C:\\' + shown + name;
+        link.dataset.path = path;
+        link.onclick = function(event) {
+          event.preventDefault();
+          var blob = new Blob([FS.readFile(path)], {type: 'application/octet-stream'});
+          var a = document.createElement('a');
+          a.href = URL.createObjectURL(blob);
+          a.download = name;
+          document.body.appendChild(a);
+          a.click();
+          setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+        };
+        item.appendChild(link);
+        item.appendChild(document.createTextNode(' ' + stat.size + ' bytes'));
+        list.appendChild(item);
+      });
+    })(drive, '');
+  }
+  t.listFiles = listFiles;
+
+  // A DOS name for an uploaded file: upper case, 8.3, not over another file.
+  function dosName(name) {
+    var dot = name.lastIndexOf('.');
+    var clean = function(s) { return s.toUpperCase().replace(/[^A-Z0-9_\-!#$%&'()@^{}~]/g, ''); };
+    var base = clean(dot > 0 ? name.slice(0, dot) : name).slice(0, 8) || 'UPLOAD';
+    var ext = dot > 0 ? clean(name.slice(dot + 1)).slice(0, 3) : '';
+    var make = function(b) { return ext ? b + '.' + ext : b; };
+    var chosen = make(base);
+    for (var n = 1; exists(drive + '/' + chosen) && n < 100; ++n)
+      chosen = make(base.slice(0, 8 - String(n).length - 1) + '~' + n);
+    return chosen;
+  }
+  t.dosName = dosName;
+  var readable = /\.(pic|scn|dab|dax|pak|rlb|lbm|iff|qms|nam|dat|pnm|pog)$/i;
+  function upload(files) {
+    var status = document.getElementById('upload-status');
+    Array.prototype.forEach.call(files, function(file) {
+      if (!readable.test(file.name)) {
+        if (status) status.textContent = file.name + ': not a file the programs read';
+        return;
+      }
+      file.arrayBuffer().then(function(buffer) {
+        var name = dosName(file.name);
+        FS.writeFile(drive + '/' + name, new Uint8Array(buffer));
+        if (status) status.textContent = file.name + ' is C:\\' + name;
+      });
+    });
+  }
+  t.upload = upload;
+
+  // ---- wiring --------------------------------------------------------------------
+  function start() {
+    canvas = document.getElementById('screen');
+    context = canvas.getContext('2d', {alpha: false});
+    document.addEventListener('keydown', onKeyDown);
+    document.addEventListener('keyup', onKeyUp);
+    canvas.addEventListener('mousemove', onMouse(3));
+    canvas.addEventListener('mousedown', onMouse(4));
+    window.addEventListener('mouseup', onMouse(5));
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    window.addEventListener('blur', function() { queue({kind: 7}); });
+    window.addEventListener('resize', sendViewport);
+    document.addEventListener('fullscreenchange', sendViewport);
+    window.addEventListener('pagehide', function() { storeNow(); });
+    var full = document.getElementById('fullscreen');
+    if (full) full.onclick = function() {
+      var stage = document.getElementById('stage');
+      stage.requestFullscreen().then(function() {
+        // In full screen Chromium lets the page keep Ctrl+W, Ctrl+N, Ctrl+T.
+        if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(function() {});
+      }, function() {});
+    };
+    var picker = document.getElementById('upload');
+    if (picker) picker.onchange = function() { upload(picker.files); picker.value = ''; };
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+    sendViewport();
+    canvas.focus();
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+  window.addEventListener('error', function(event) { t.pageErrors.push(String(event.message)); });
+  Module.printErr = function(text) {
+    console.error(text);
+    var status = document.getElementById('status');
+    if (status) status.textContent = text;
+  };
+})();
