@@ -297,8 +297,12 @@ void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
 // and click even when it polls rarely.
 bool WindowHost::deliver_input(pc::Machine& machine) {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        // Closing ends the run at once, not behind input that waits.
+        if (event.type == SDL_QUIT)
+            throw pc::ProgramExit{0};
         pending_.push_back(event);
+    }
     made_this_poll_.reset();
     release_held_ = false;
     bool delivered = false;
@@ -332,8 +336,6 @@ bool WindowHost::release_waits(pc::Machine& machine, int button) {
 
 bool WindowHost::deliver(pc::Machine& machine, const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        throw pc::ProgramExit{0};
     case SDL_KEYDOWN:
         return deliver_key_down(machine, event.key);
     case SDL_KEYUP:

@@ -197,6 +197,15 @@ TEST_F(WindowHostTest, AClickTheProgramDoesNotReadHoldsUpNothingForLong) {
     int buttons = 0, x = 0, y = 0;
     machine_->mouse().get_state(buttons, x, y);
     EXPECT_EQ(buttons, 0);
+
+    // Nor does it keep the window from closing.
+    button(SDL_BUTTON_LEFT, true, 10, 10);
+    button(SDL_BUTTON_LEFT, false, 10, 10);
+    poll();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_THROW(poll(), pc::ProgramExit);
 }
 
 TEST_F(WindowHostTest, HostKeysAreNotPassedOn) {
