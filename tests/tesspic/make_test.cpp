@@ -9,6 +9,7 @@
 
 #include "picture/ilbm_format.h"
 #include "picture/screen_formats.h"
+#include "tests/tesspic/test_photos.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/quantize.h"
 #include "tools/tesspic/screen_writer.h"
@@ -64,6 +65,90 @@ TEST(Make, WideImagesAreLetterBoxedOnBlack) {
     for (int y = 0; y < 200; ++y)
         white_rows += four.pixels[y * 320 + 160] == 3;
     EXPECT_NEAR(white_rows, 67, 1);
+}
+
+// Photos of muted colours once came out in black, greys and brown, worse
+// than either fixed set; the choice must never look worse than those.
+TEST(Make, AutomaticPaletteIsNeverWorseThanAFixedSet) {
+    for (const test_photos::Photo& photo : test_photos::all())
+        for (tesspic::Dither dither :
+             {tesspic::Dither::none, tesspic::Dither::ordered, tesspic::Dither::floyd}) {
+            SCOPED_TRACE(photo.name + ", dither " + std::to_string(int(dither)));
+            auto error = [&](tesspic::PaletteChoice palette) {
+                return tesspic::picture_error(
+                    photo.image, tesspic::make_four_colour(photo.image, palette, dither));
+            };
+            double automatic = error(tesspic::PaletteChoice::automatic);
+            EXPECT_LE(automatic, error(tesspic::PaletteChoice::cga0));
+            EXPECT_LE(automatic, error(tesspic::PaletteChoice::cga1));
+        }
+}
+
+TEST(Make, AutomaticPaletteKeepsTheLadybirdsColours) {
+    tesspic::FourColourPicture four = tesspic::make_four_colour(
+        test_photos::ladybird(), tesspic::PaletteChoice::automatic, tesspic::Dither::floyd);
+    auto has = [&](std::initializer_list<int> colours) {
+        return std::any_of(four.colours.begin(), four.colours.end(), [&](int c) {
+            return std::find(colours.begin(), colours.end(), c) != colours.end();
+        });
+    };
+    EXPECT_TRUE(has({2, 10})) << "a green";
+    EXPECT_TRUE(has({4, 12})) << "a red";
+}
+
+TEST(Make, SamePixelsSamePicture) {
+    tesspic::RgbImage photo = test_photos::sunset();
+    tesspic::FourColourPicture a =
+        tesspic::make_four_colour(photo, tesspic::PaletteChoice::automatic, tesspic::Dither::floyd);
+    tesspic::FourColourPicture b =
+        tesspic::make_four_colour(photo, tesspic::PaletteChoice::automatic, tesspic::Dither::floyd);
+    EXPECT_EQ(a.colours, b.colours);
+    EXPECT_TRUE(a.pixels == b.pixels);
+}
+
+// A photo whose middle third (across for wide ones, down for tall ones) is
+// white and the rest light red; padded it keeps everything on colour 0,
+// cropped it fills the screen with as much of the middle as fits.
+TEST(Make, PadOrCropToTheScreen) {
+    auto photo = [](int width, int height) {
+        bool wide = width * 3 > height * 4;
+        return test_photos::painted(width, height, [&](int x, int y, int) -> std::uint32_t {
+            int along = wide ? x : y, length = wide ? width : height;
+            return along * 3 >= length && along * 3 < length * 2 ? 0xFFFFFF : 0xFF5555;
+        });
+    };
+    struct Case {
+        int width, height;
+        tesspic::Fit fit;
+        int rows, columns; // of photo on the screen, through the centre
+        int white_rows, white_columns;
+    } cases[] = {
+        {800, 200, tesspic::Fit::pad, 67, 320, 67, 107},    // 4:1
+        {800, 200, tesspic::Fit::crop, 200, 320, 200, 320}, // only the middle third shows
+        {200, 400, tesspic::Fit::pad, 200, 120, 67, 120},   // 1:2
+        {200, 400, tesspic::Fit::crop, 200, 320, 178, 320}, // 533 rows, 200 show
+        {640, 480, tesspic::Fit::crop, 200, 320, 67, 320},  // 4:3 fills either way
+        {640, 480, tesspic::Fit::pad, 200, 320, 67, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.fit == tesspic::Fit::pad ? " pad" : " crop"));
+        tesspic::FourColourPicture four = tesspic::make_four_colour(
+            photo(c.width, c.height), tesspic::PaletteChoice::cga0, tesspic::Dither::none, c.fit);
+        int rows = 0, columns = 0, white_rows = 0, white_columns = 0;
+        for (int y = 0; y < 200; ++y) {
+            rows += four.pixels[y * 320 + 160] != 0;
+            white_rows += four.pixels[y * 320 + 160] == 3; // yellow, the nearest to white
+        }
+        for (int x = 0; x < 320; ++x) {
+            columns += four.pixels[100 * 320 + x] != 0;
+            white_columns += four.pixels[100 * 320 + x] == 3;
+        }
+        EXPECT_NEAR(rows, c.rows, 1);
+        EXPECT_NEAR(columns, c.columns, 1);
+        EXPECT_NEAR(white_rows, c.white_rows, 1);
+        EXPECT_NEAR(white_columns, c.white_columns, 1);
+    }
 }
 
 TEST(Make, EveryKindReadsBackThroughThePlayersDecoders) {

@@ -26,6 +26,7 @@ struct Options {
     std::string adapter = "vga";
     std::string palette = "auto";
     std::string dither = "floyd";
+    std::string fit = "pad";
     bool help = false;
 };
 
@@ -55,6 +56,9 @@ bool parse(const char* command, const std::vector<std::string>& args, Options& o
                 return false;
         } else if (a == "--dither") {
             if (!value(o.dither))
+                return false;
+        } else if (a == "--fit") {
+            if (!value(o.fit))
                 return false;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
@@ -193,6 +197,13 @@ int make_command(const std::vector<std::string>& args) {
         dither = Dither::floyd;
     else
         return fail("make", "--dither must be none, ordered or floyd", exit_usage);
+    Fit fit;
+    if (o.fit == "pad")
+        fit = Fit::pad;
+    else if (o.fit == "crop")
+        fit = Fit::crop;
+    else
+        return fail("make", "--fit must be pad or crop", exit_usage);
     OutputKind kind;
     if (!output_kind_of(o.output, kind))
         return fail("make", output_kinds_message, exit_usage);
@@ -200,7 +211,7 @@ int make_command(const std::vector<std::string>& args) {
     RgbImage image;
     if (!read_image(o.files[0], image, error, 320, 200))
         return fail("make", o.files[0] + ": " + error, exit_bad_file);
-    FourColourPicture four = make_four_colour(image, palette, dither);
+    FourColourPicture four = make_four_colour(image, palette, dither, fit);
     std::array<std::uint8_t, 4> registers;
     std::array<std::uint32_t, 4> rgb;
     for (int i = 0; i < 4; ++i) {
@@ -263,12 +274,14 @@ const std::vector<Command>& commands() {
          show_command},
         {"make",
          "usage: tesspic make IN.png|IN.jpg -o OUT [--palette cga0|cga1|auto]\n"
-         "                   [--dither none|ordered|floyd]\n\n"
+         "                   [--dither none|ordered|floyd] [--fit pad|crop]\n\n"
          "Turns a photo or drawing of any size into a four-colour 320 x 200 picture,\n"
          "fitted to the 4:3 screen.  OUT ends in .dab, .pic, .scn, .dax, .pak, .rlb or\n"
          ".lbm.  --palette auto (the default) picks the best four of the sixteen\n"
          "colours, stored in the picture for EGA and VGA; cga0 and cga1 are the\n"
-         "bright CGA colour sets.  --dither defaults to floyd.  IN may be - .\n",
+         "bright CGA colour sets.  --dither defaults to floyd.  --fit pad (the default)\n"
+         "shows the whole photo, with bands of colour 0 beside or above and below it;\n"
+         "crop fills the screen and cuts off what overhangs, evenly.  IN may be - .\n",
          make_command},
         {"convert",
          "usage: tesspic convert IN -o OUT\n\n"

@@ -37,24 +37,44 @@ float distance(const Rgb& a, const Rgb& b) {
            (2.0f + (255.0f - mean_red) / 256.0f) * db * db;
 }
 
-// Box-filter resample into the fitted rectangle of a 320 x 200 canvas.
-std::vector<Rgb> fit_to_screen(const RgbImage& source) {
-    std::vector<Rgb> canvas(screen_width * screen_height, Rgb{0, 0, 0});
+// The part of the screen the photo covers, [left, right) x [top, bottom);
+// the rest stays colour 0.
+struct Area {
+    int left, top, right, bottom;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+struct Canvas {
+    std::vector<Rgb> pixels; // 320 x 200
+    Area area;
+};
+
+// Box-filter resample of the photo onto the 320 x 200 canvas.
+Canvas fit_to_screen(const RgbImage& source, Fit fit) {
+    Canvas canvas{std::vector<Rgb>(screen_width * screen_height, Rgb{0, 0, 0}), {}};
     // The monitor shows 320 x 200 on a 4:3 area, so a screen pixel is 1.2
-    // times as tall as it is wide.
+    // times as tall as it is wide.  Padding shrinks the photo's other side
+    // to fit; cropping grows it past the screen's edges.
     double source_aspect = double(source.width) / source.height;
     int width = screen_width, height = screen_height;
-    if (source_aspect > 4.0 / 3.0)
+    bool wide = source_aspect > 4.0 / 3.0;
+    if (wide == (fit == Fit::pad))
         height = std::max(1, int(std::lround(screen_height * (4.0 / 3.0) / source_aspect)));
     else
         width = std::max(1, int(std::lround(screen_width * source_aspect / (4.0 / 3.0))));
     int left = (screen_width - width) / 2, top = (screen_height - height) / 2;
-    for (int y = 0; y < height; ++y) {
-        int y0 = int(std::int64_t(y) * source.height / height);
-        int y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * source.height / height));
-        for (int x = 0; x < width; ++x) {
-            int x0 = int(std::int64_t(x) * source.width / width);
-            int x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * source.width / width));
+    canvas.area = {std::max(0, left), std::max(0, top), std::min(screen_width, left + width),
+                   std::min(screen_height, top + height)};
+    const Area& area = canvas.area;
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::int64_t v = y - top;
+        int y0 = int(v * source.height / height);
+        int y1 = std::max(y0 + 1, int((v + 1) * source.height / height));
+        for (int x = area.left; x < area.right; ++x) {
+            std::int64_t u = x - left;
+            int x0 = int(u * source.width / width);
+            int x1 = std::max(x0 + 1, int((u + 1) * source.width / width));
             double r = 0, g = 0, b = 0;
             for (int sy = y0; sy < y1; ++sy) {
                 const std::uint8_t* p = &source.rgb[(std::size_t(sy) * source.width + x0) * 3];
@@ -65,55 +85,244 @@ std::vector<Rgb> fit_to_screen(const RgbImage& source) {
                 }
             }
             double n = double(y1 - y0) * (x1 - x0);
-            canvas[(top + y) * screen_width + left + x] = {float(r / n), float(g / n),
-                                                           float(b / n)};
+            canvas.pixels[y * screen_width + x] = {float(r / n), float(g / n), float(b / n)};
         }
     }
     return canvas;
 }
 
-// The four of the sixteen colours that show the picture with the least error.
-std::array<int, 4> best_four(const std::vector<Rgb>& canvas) {
-    // A coarse histogram keeps the search over all 1820 sets cheap.
-    std::vector<int> count(4096, 0);
-    std::vector<Rgb> centre(4096, Rgb{0, 0, 0});
-    for (const Rgb& p : canvas) {
-        int bin = (int(p.r) >> 4) << 8 | (int(p.g) >> 4) << 4 | (int(p.b) >> 4);
-        ++count[bin];
+struct Lab {
+    float l, a, b;
+};
+
+float delta_e(const Lab& p, const Lab& q) {
+    float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
+// sRGB (0-255) to linear light, tabulated in sixteenths.
+float linear_of(float v) {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(255 * 16 + 1);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            double c = double(i) / (255 * 16);
+            t[i] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table[std::size_t(std::clamp(v, 0.0f, 255.0f) * 16 + 0.5f)];
+}
+
+// CIE L*a*b* under D65.
+Lab lab_of(const Rgb& c) {
+    float r = linear_of(c.r), g = linear_of(c.g), b = linear_of(c.b);
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116; };
+    float fx = f((0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f);
+    float fy = f(0.2126f * r + 0.7152f * g + 0.0722f * b);
+    float fz = f((0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+// picture_error over one canvas: the source's blurred Lab values are worked
+// out once and compared with each candidate picture.
+class ErrorMeasure {
+  public:
+    explicit ErrorMeasure(const Canvas& canvas)
+        : area_(canvas.area), cells_across_(area_.width() / 2), cells_down_(area_.height() / 2) {
+        labs([&](int x, int y) -> const Rgb& { return canvas.pixels[y * screen_width + x]; },
+             source_fine_, source_coarse_);
     }
-    std::vector<int> bins;
-    for (int i = 0; i < 4096; ++i) {
-        if (count[i] == 0)
-            continue;
-        centre[i] = {float((i >> 8) * 16 + 8), float(((i >> 4) & 15) * 16 + 8),
-                     float((i & 15) * 16 + 8)};
-        bins.push_back(i);
+
+    double operator()(const std::array<Rgb, 4>& shades, const FourColourPicture& picture) const {
+        auto colour = [&](int x, int y) { return picture.pixels[y * screen_width + x]; };
+        if (cells_across_ < 2 || cells_down_ < 2) {
+            std::vector<Lab> fine, coarse;
+            labs([&](int x, int y) -> const Rgb& { return shades[colour(x, y)]; }, fine, coarse);
+            return mean_distance(coarse, source_coarse_);
+        }
+        // A cell or window looks like the mix of how many of its pixels show
+        // each colour, so the few possible mixes are converted once.
+        auto mix_lab = [&](const std::array<int, 4>& n, float total) {
+            Rgb sum{0, 0, 0};
+            for (int c = 0; c < 4; ++c)
+                sum = {sum.r + n[c] * shades[c].r, sum.g + n[c] * shades[c].g,
+                       sum.b + n[c] * shades[c].b};
+            return lab_of({sum.r / total, sum.g / total, sum.b / total});
+        };
+        std::vector<Lab> fine_mixes(5 * 5 * 5), coarse_mixes(17 * 17 * 17);
+        std::vector<bool> fine_known(fine_mixes.size()), coarse_known(coarse_mixes.size());
+        std::vector<std::array<int, 4>> counts(source_fine_.size());
+        double fine_sum = 0, coarse_sum = 0;
+        for (int j = 0; j < cells_down_; ++j)
+            for (int i = 0; i < cells_across_; ++i) {
+                int x = area_.left + 2 * i, y = area_.top + 2 * j;
+                std::size_t cell = std::size_t(j) * cells_across_ + i;
+                std::array<int, 4>& n = counts[cell];
+                n = {0, 0, 0, 0};
+                ++n[colour(x, y)];
+                ++n[colour(x + 1, y)];
+                ++n[colour(x, y + 1)];
+                ++n[colour(x + 1, y + 1)];
+                std::size_t key = std::size_t(n[0] * 25 + n[1] * 5 + n[2]);
+                if (!fine_known[key]) {
+                    fine_mixes[key] = mix_lab(n, 4);
+                    fine_known[key] = true;
+                }
+                fine_sum += delta_e(fine_mixes[key], source_fine_[cell]);
+            }
+        std::size_t window = 0;
+        for (int j = 0; j + 1 < cells_down_; ++j)
+            for (int i = 0; i + 1 < cells_across_; ++i, ++window) {
+                std::size_t cell = std::size_t(j) * cells_across_ + i;
+                std::array<int, 4> n;
+                for (int c = 0; c < 4; ++c)
+                    n[c] = counts[cell][c] + counts[cell + 1][c] + counts[cell + cells_across_][c] +
+                           counts[cell + cells_across_ + 1][c];
+                std::size_t key = std::size_t(n[0] * 289 + n[1] * 17 + n[2]);
+                if (!coarse_known[key]) {
+                    coarse_mixes[key] = mix_lab(n, 16);
+                    coarse_known[key] = true;
+                }
+                coarse_sum += delta_e(coarse_mixes[key], source_coarse_[window]);
+            }
+        // The 4 x 4 averages say whether the colours come across; the 2 x 2
+        // ones add a share for the graininess of the dither.
+        return coarse_sum / double(window) + 0.5 * fine_sum / double(counts.size());
     }
-    std::array<std::array<float, 16>, 4096> cost{};
-    for (int bin : bins)
-        for (int c = 0; c < 16; ++c)
-            cost[bin][c] = distance(centre[bin], rgb_of(cga_colours[c])) * float(count[bin]);
-    std::array<int, 4> best{0, 3, 5, 15};
-    double best_error = std::numeric_limits<double>::max();
+
+  private:
+    // Lab values of the 2 x 2 cells of the area and of the 4 x 4 windows
+    // made of 2 x 2 cells, one window per cell step.  An area too thin for
+    // cells is compared pixel by pixel.
+    template <typename Pixel>
+    void labs(const Pixel& pixel, std::vector<Lab>& fine, std::vector<Lab>& coarse) const {
+        if (cells_across_ < 2 || cells_down_ < 2) {
+            for (int y = area_.top; y < area_.bottom; ++y)
+                for (int x = area_.left; x < area_.right; ++x)
+                    coarse.push_back(lab_of(pixel(x, y)));
+            return;
+        }
+        std::vector<Rgb> sums(std::size_t(cells_across_) * cells_down_);
+        fine.reserve(sums.size());
+        for (int j = 0; j < cells_down_; ++j)
+            for (int i = 0; i < cells_across_; ++i) {
+                int x = area_.left + 2 * i, y = area_.top + 2 * j;
+                const Rgb &a = pixel(x, y), &b = pixel(x + 1, y), &c = pixel(x, y + 1),
+                          &d = pixel(x + 1, y + 1);
+                Rgb sum{a.r + b.r + c.r + d.r, a.g + b.g + c.g + d.g, a.b + b.b + c.b + d.b};
+                sums[std::size_t(j) * cells_across_ + i] = sum;
+                fine.push_back(lab_of({sum.r / 4, sum.g / 4, sum.b / 4}));
+            }
+        coarse.reserve(std::size_t(cells_across_ - 1) * (cells_down_ - 1));
+        for (int j = 0; j + 1 < cells_down_; ++j)
+            for (int i = 0; i + 1 < cells_across_; ++i) {
+                const Rgb* top = &sums[std::size_t(j) * cells_across_ + i];
+                const Rgb* bottom = top + cells_across_;
+                coarse.push_back(lab_of({(top[0].r + top[1].r + bottom[0].r + bottom[1].r) / 16,
+                                         (top[0].g + top[1].g + bottom[0].g + bottom[1].g) / 16,
+                                         (top[0].b + top[1].b + bottom[0].b + bottom[1].b) / 16}));
+            }
+    }
+
+    static double mean_distance(const std::vector<Lab>& p, const std::vector<Lab>& q) {
+        if (p.empty())
+            return 0;
+        double sum = 0;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            sum += delta_e(p[i], q[i]);
+        return sum / double(p.size());
+    }
+
+    Area area_;
+    int cells_across_, cells_down_;
+    std::vector<Lab> source_fine_, source_coarse_;
+};
+
+using ColourSet = std::array<int, 4>;
+
+const ColourSet cga0_set = {0, 10, 12, 14}; // high-intensity set 0
+const ColourSet cga1_set = {0, 11, 13, 15}; // high-intensity set 1
+
+// The `wanted` sets of four of the sixteen colours likeliest to show the
+// picture well, best first, by a quick estimate over a colour histogram: a
+// dither shows a colour as a mix of two palette colours, so each colour
+// costs its Lab distance from the nearest mix (taken along the straight
+// line in Lab) plus a share for the grain of mixing far-apart colours.
+std::vector<ColourSet> likely_sets(const Canvas& canvas, bool mixing, std::size_t wanted) {
+    std::vector<int> count(512, 0);
+    std::vector<Rgb> sum(512, Rgb{0, 0, 0});
+    const Area& area = canvas.area;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const Rgb& p = canvas.pixels[y * screen_width + x];
+            int bin = (int(p.r) >> 5) << 6 | (int(p.g) >> 5) << 3 | (int(p.b) >> 5);
+            ++count[bin];
+            sum[bin] = {sum[bin].r + p.r, sum[bin].g + p.g, sum[bin].b + p.b};
+        }
+    std::vector<Lab> colours;
+    std::vector<float> weights;
+    for (int i = 0; i < 512; ++i)
+        if (count[i]) {
+            float n = float(count[i]);
+            colours.push_back(lab_of({sum[i].r / n, sum[i].g / n, sum[i].b / n}));
+            weights.push_back(n);
+        }
+    std::array<Lab, 16> palette;
+    for (int c = 0; c < 16; ++c)
+        palette[c] = lab_of(rgb_of(cga_colours[c]));
+    // cost[pair][colour], count-weighted, for each pair a < b.
+    std::array<std::array<int, 16>, 16> pair_index{};
+    std::vector<std::vector<float>> cost;
+    for (int a = 0; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b) {
+            pair_index[a][b] = int(cost.size());
+            const Lab &p = palette[a], &q = palette[b];
+            Lab d{q.l - p.l, q.a - p.a, q.b - p.b};
+            float length2 = d.l * d.l + d.a * d.a + d.b * d.b;
+            float grain = 0.5f * std::sqrt(length2);
+            std::vector<float> row(colours.size());
+            for (std::size_t k = 0; k < colours.size(); ++k) {
+                const Lab& c = colours[k];
+                float t = ((c.l - p.l) * d.l + (c.a - p.a) * d.a + (c.b - p.b) * d.b) / length2;
+                t = std::clamp(t, 0.0f, 1.0f);
+                if (!mixing)
+                    t = std::round(t);
+                Lab mix{p.l + t * d.l, p.a + t * d.a, p.b + t * d.b};
+                row[k] = weights[k] * (delta_e(c, mix) + grain * t * (1 - t));
+            }
+            cost.push_back(std::move(row));
+        }
+    std::vector<std::pair<double, ColourSet>> best; // kept sorted, at most `wanted`
     for (int a = 0; a < 16; ++a)
         for (int b = a + 1; b < 16; ++b)
             for (int c = b + 1; c < 16; ++c)
                 for (int d = c + 1; d < 16; ++d) {
+                    const float* rows[6] = {
+                        cost[pair_index[a][b]].data(), cost[pair_index[a][c]].data(),
+                        cost[pair_index[a][d]].data(), cost[pair_index[b][c]].data(),
+                        cost[pair_index[b][d]].data(), cost[pair_index[c][d]].data()};
                     double error = 0;
-                    for (int bin : bins)
-                        error += std::min(std::min(cost[bin][a], cost[bin][b]),
-                                          std::min(cost[bin][c], cost[bin][d]));
-                    if (error < best_error) {
-                        best_error = error;
-                        best = {a, b, c, d};
-                    }
+                    for (std::size_t k = 0; k < colours.size(); ++k)
+                        error += std::min({rows[0][k], rows[1][k], rows[2][k], rows[3][k],
+                                           rows[4][k], rows[5][k]});
+                    if (best.size() == wanted && error >= best.back().first)
+                        continue;
+                    auto at = std::upper_bound(best.begin(), best.end(), error,
+                                               [](double e, const std::pair<double, ColourSet>& p) {
+                                                   return e < p.first;
+                                               });
+                    best.insert(at, {error, ColourSet{a, b, c, d}});
+                    if (best.size() > wanted)
+                        best.pop_back();
                 }
-    // Colour 0 is the screen's background: put the darkest colour there.
-    std::sort(best.begin(), best.end(), [](int x, int y) {
-        Rgb p = rgb_of(cga_colours[x]), q = rgb_of(cga_colours[y]);
-        return p.r * 0.3f + p.g * 0.59f + p.b * 0.11f < q.r * 0.3f + q.g * 0.59f + q.b * 0.11f;
-    });
-    return best;
+    std::vector<ColourSet> sets;
+    for (auto& [error, set] : best) {
+        // Colour 0 is the screen's background: put the darkest colour there.
+        std::sort(set.begin(), set.end(),
+                  [&](int x, int y) { return palette[x].l < palette[y].l; });
+        sets.push_back(set);
+    }
+    return sets;
 }
 
 int nearest(const Rgb& p, const std::array<Rgb, 4>& shades) {
@@ -133,41 +342,45 @@ float clamp_channel(float v) {
     return std::clamp(v, 0.0f, 255.0f);
 }
 
-void map_plain(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shades,
-               FourColourPicture& out) {
-    for (std::size_t i = 0; i < canvas.size(); ++i)
-        out.pixels[i] = std::uint8_t(nearest(canvas[i], shades));
+void map_plain(const Canvas& canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
+    const Area& area = canvas.area;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            out.pixels[y * screen_width + x] =
+                std::uint8_t(nearest(canvas.pixels[y * screen_width + x], shades));
 }
 
-void map_ordered(const std::vector<Rgb>& canvas, const std::array<Rgb, 4>& shades,
-                 FourColourPicture& out) {
+void map_ordered(const Canvas& canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const float spread = 64.0f; // about the gap between neighbouring shades
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
+    const Area& area = canvas.area;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
             float offset = (bayer[y & 3][x & 3] + 0.5f) / 16.0f - 0.5f;
-            Rgb p = canvas[y * screen_width + x];
+            Rgb p = canvas.pixels[y * screen_width + x];
             p = {clamp_channel(p.r + offset * spread), clamp_channel(p.g + offset * spread),
                  clamp_channel(p.b + offset * spread)};
             out.pixels[y * screen_width + x] = std::uint8_t(nearest(p, shades));
         }
 }
 
-void map_floyd(std::vector<Rgb> canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
+void map_floyd(const Canvas& canvas, const std::array<Rgb, 4>& shades, FourColourPicture& out) {
+    std::vector<Rgb> pixels = canvas.pixels;
+    const Area& area = canvas.area;
     auto spread_error = [&](int x, int y, const Rgb& e, float weight) {
-        if (x < 0 || x >= screen_width || y >= screen_height)
+        if (x < area.left || x >= area.right || y >= area.bottom)
             return;
-        Rgb& p = canvas[y * screen_width + x];
+        Rgb& p = pixels[y * screen_width + x];
         p = {clamp_channel(p.r + e.r * weight), clamp_channel(p.g + e.g * weight),
              clamp_channel(p.b + e.b * weight)};
     };
     // Serpentine scan avoids the diagonal drift of one-way error diffusion.
-    for (int y = 0; y < screen_height; ++y) {
+    for (int y = area.top; y < area.bottom; ++y) {
         bool left_to_right = (y % 2) == 0;
         int step = left_to_right ? 1 : -1;
-        for (int i = 0; i < screen_width; ++i) {
-            int x = left_to_right ? i : screen_width - 1 - i;
-            const Rgb p = canvas[y * screen_width + x];
+        for (int i = 0; i < area.width(); ++i) {
+            int x = left_to_right ? area.left + i : area.right - 1 - i;
+            const Rgb p = pixels[y * screen_width + x];
             int c = nearest(p, shades);
             out.pixels[y * screen_width + x] = std::uint8_t(c);
             Rgb e{p.r - shades[c].r, p.g - shades[c].g, p.b - shades[c].b};
@@ -179,25 +392,18 @@ void map_floyd(std::vector<Rgb> canvas, const std::array<Rgb, 4>& shades, FourCo
     }
 }
 
-} // namespace
-
-FourColourPicture make_four_colour(const RgbImage& source, PaletteChoice palette, Dither dither) {
-    std::vector<Rgb> canvas = fit_to_screen(source);
-    FourColourPicture out;
-    switch (palette) {
-    case PaletteChoice::cga0:
-        out.colours = {0, 10, 12, 14};
-        break; // high-intensity set 0
-    case PaletteChoice::cga1:
-        out.colours = {0, 11, 13, 15};
-        break; // high-intensity set 1
-    case PaletteChoice::automatic:
-        out.colours = best_four(canvas);
-        break;
-    }
+std::array<Rgb, 4> shades_of(const ColourSet& colours) {
     std::array<Rgb, 4> shades;
     for (int i = 0; i < 4; ++i)
-        shades[i] = rgb_of(cga_colours[out.colours[i]]);
+        shades[i] = rgb_of(cga_colours[colours[i]]);
+    return shades;
+}
+
+// The picture in `colours`; outside the photo's area everything is colour 0.
+FourColourPicture render(const Canvas& canvas, const ColourSet& colours, Dither dither) {
+    FourColourPicture out;
+    out.colours = colours;
+    std::array<Rgb, 4> shades = shades_of(colours);
     switch (dither) {
     case Dither::none:
         map_plain(canvas, shades, out);
@@ -206,10 +412,45 @@ FourColourPicture make_four_colour(const RgbImage& source, PaletteChoice palette
         map_ordered(canvas, shades, out);
         break;
     case Dither::floyd:
-        map_floyd(std::move(canvas), shades, out);
+        map_floyd(canvas, shades, out);
         break;
     }
     return out;
+}
+
+} // namespace
+
+FourColourPicture make_four_colour(const RgbImage& source, PaletteChoice palette, Dither dither,
+                                   Fit fit) {
+    Canvas canvas = fit_to_screen(source, fit);
+    if (palette == PaletteChoice::cga0)
+        return render(canvas, cga0_set, dither);
+    if (palette == PaletteChoice::cga1)
+        return render(canvas, cga1_set, dither);
+    const std::size_t shortlist = 6;
+    // The estimate only shortlists; the dithered results decide.  The fixed
+    // sets are always tried, so the choice is never worse than either.
+    std::vector<ColourSet> sets = likely_sets(canvas, dither != Dither::none, shortlist);
+    for (const ColourSet& fixed : {cga0_set, cga1_set})
+        if (std::find(sets.begin(), sets.end(), fixed) == sets.end())
+            sets.push_back(fixed);
+    ErrorMeasure measure(canvas);
+    FourColourPicture best;
+    double best_error = std::numeric_limits<double>::max();
+    for (const ColourSet& set : sets) {
+        FourColourPicture picture = render(canvas, set, dither);
+        double error = measure(shades_of(set), picture);
+        if (error < best_error) {
+            best_error = error;
+            best = picture;
+        }
+    }
+    return best;
+}
+
+double picture_error(const RgbImage& source, const FourColourPicture& picture, Fit fit) {
+    Canvas canvas = fit_to_screen(source, fit);
+    return ErrorMeasure(canvas)(shades_of(picture.colours), picture);
 }
 
 } // namespace tesspic
