@@ -20,11 +20,11 @@
 #include "../tests/picture/ilbm_builder.h"
 #include "../tests/platform/scratch_machine.h"
 #include "picture/ilbm_format.h"
-#include "picture/ilbm_reader.h"
 #include "picture/screen_formats.h"
-#include "picture/screen_loader.h"
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
+#include "player/pictures/ilbm_reader.h"
+#include "player/pictures/screen_loader.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ void BM_LoadRawScreenPicture(benchmark::State& state) {
     BenchMachine machine(pc::AdapterKind::vga);
     machine.write("PARTY.DAB", drawn_screen_image());
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::load_screen_picture("party.dab", 9, true));
+        benchmark::DoNotOptimize(player::load_screen_picture("party.dab", 9, true));
 }
 BENCHMARK(BM_LoadRawScreenPicture);
 
@@ -170,7 +170,7 @@ void BM_LoadPackedScreenPicture(benchmark::State& state) {
     BenchMachine machine(pc::AdapterKind::hercules);
     machine.write("PARTY.PAK", pack_screen(drawn_screen_image()));
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::load_screen_picture("party.pak", 7, false));
+        benchmark::DoNotOptimize(player::load_screen_picture("party.pak", 7, false));
 }
 BENCHMARK(BM_LoadPackedScreenPicture);
 
@@ -211,7 +211,7 @@ void BM_LoadIffPicture(benchmark::State& state) {
     std::int16_t driver = 1, mode = 1, max_colour = 3;
     std::uint16_t error = 0;
     for (auto _ : state) {
-        error = picture::load_iff_picture("photo.lbm", code, driver, mode, max_colour);
+        error = player::load_iff_picture("photo.lbm", code, driver, mode, max_colour);
         benchmark::DoNotOptimize(error);
     }
     if (error != 0 || mode == -1) {

@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_machine.h"
 #include "picture/ilbm_format.h"
-#include "picture/ilbm_reader.h"
+#include "player/pictures/ilbm_reader.h"
 
 namespace {
 
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::machine_for(adapter);
     fuzz::write_scratch_file("FUZZ.LBM", data, size);
     std::int16_t driver = 0, mode = 0, max_colour = 0;
-    picture::load_iff_picture("FUZZ.LBM", driver_number(adapter), driver, mode, max_colour);
+    player::load_iff_picture("FUZZ.LBM", driver_number(adapter), driver, mode, max_colour);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_machine.h"
 #include "maker/functions/puzzle_screen.h"
 #include "picture/screen_formats.h"
-#include "picture/screen_loader.h"
+#include "player/pictures/screen_loader.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::machine_for(hercules ? pc::AdapterKind::hercules : pc::AdapterKind::vga);
         const char* name = player_names[choice % player_names.size()];
         fuzz::write_scratch_file(name, data, size);
-        picture::load_screen_picture(name, hercules ? 7 : 9, !hercules);
+        player::load_screen_picture(name, hercules ? 7 : 9, !hercules);
     } else {
         fuzz::machine_for(pc::AdapterKind::cga);
         const char* name = maker_names[choice % maker_names.size()];

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pc.h"
-
 namespace picture {
 
 bool has_image_header(std::span<const std::uint8_t> file) {
@@ -137,18 +135,6 @@ std::size_t unpack_screen(std::span<const std::uint8_t> source, std::span<std::u
     const std::size_t supplied = out.written();
     out.fill(0, visible_bytes); // an early end leaves the rest colour 0
     return supplied;
-}
-
-void set_palette_registers(std::uint8_t value0, std::uint8_t value1, std::uint8_t value2,
-                           std::uint8_t value3) {
-    pc::bios_set_palette_register(0, value0);
-    pc::bios_set_palette_register(1, value1);
-    pc::bios_set_palette_register(2, value2);
-    pc::bios_set_palette_register(3, value3);
-}
-
-void set_palette_registers(const ScreenPalette& values) {
-    set_palette_registers(values[0], values[1], values[2], values[3]);
 }
 
 void convert_for_hercules(std::span<const std::uint8_t> image, std::span<std::uint8_t> page) {

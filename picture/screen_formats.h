@@ -1,8 +1,8 @@
 // Screen pictures: copies of the CGA 320 x 200 four-colour screen memory that
 // both programs exchange, raw or run-length packed, optionally behind the
-// 7-byte BSAVE image header.  Everything here but set_palette_registers is
-// pure and works on byte buffers, so the player, the maker and the toolkit
-// read the files with exactly the same code.
+// 7-byte BSAVE image header.  Everything here is pure and works on byte
+// buffers, so the player, the maker and the toolkit read the files with
+// exactly the same code.
 //
 // Screen image (16384 bytes): 200 lines of 80 bytes, four pixels a byte with
 // the leftmost in bits 7-6; even line 2m at 80*m, odd line 2m+1 at
@@ -76,12 +76,6 @@ ScreenPalette effective_palette(std::span<const std::uint8_t> image,
 // the rest of the lines colour 0.  Returns how many line bytes the stream
 // itself supplied (16000 for a complete picture).
 std::size_t unpack_screen(std::span<const std::uint8_t> source, std::span<std::uint8_t> target);
-
-// Palette registers 0, 1, 2 and 3 get the four values, in this order, one
-// video BIOS request each (adapters without palette registers ignore them).
-void set_palette_registers(std::uint8_t value0, std::uint8_t value1, std::uint8_t value2,
-                           std::uint8_t value3);
-void set_palette_registers(const ScreenPalette& values);
 
 // ---- Hercules ------------------------------------------------------------------
 // 720 x 348 at one bit a pixel, 90 bytes a line, display line d at

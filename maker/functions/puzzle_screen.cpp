@@ -126,7 +126,7 @@ bool load_puzzle_screen(const char* path, std::uint16_t& error) {
             show_pointer();
         }
     } else {
-        picture::set_palette_registers(
+        set_palette_registers(
             picture::effective_palette(std::span<const std::uint8_t>(picture_buffer, screen_size),
                                        picture::maker_standard_palette));
     }

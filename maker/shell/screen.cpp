@@ -91,6 +91,11 @@ void leave_graphics_mode() {
     pc::bios_set_video_mode(3);
 }
 
+void set_palette_registers(const std::array<std::uint8_t, 4>& values) {
+    for (int reg = 0; reg < 4; ++reg)
+        pc::bios_set_palette_register(reg, values[static_cast<std::size_t>(reg)]);
+}
+
 void copy_screen_to_background() {
     if (const std::uint8_t* screen = screen_memory())
         std::memcpy(background_buffer, screen, screen_copy_size);

@@ -46,8 +46,9 @@ std::uint8_t* screen_memory();
 // ---- modes, palette, copies ------------------------------------------------------
 void enter_graphics_mode(); // mode 4, frame buffer cleared, then copied to the background
 void leave_graphics_mode(); // mode 3, 80 x 25 text
-// Palette registers 0-3 are loaded by picture::set_palette_registers, shared
-// with the player.
+// Palette registers 0-3 get the four values, one video BIOS request each
+// (adapters without palette registers ignore them).
+void set_palette_registers(const std::array<std::uint8_t, 4>& values);
 void copy_screen_to_background();
 void fill_background(std::uint16_t value);
 void copy_picture_to_screen();

@@ -98,7 +98,7 @@ void start_up() {
     if (!detect_mouse_driver())
         set_menu_field(select_mouse_item, MenuField::enabled, 0);
     draw_menu_bar();
-    picture::set_palette_registers(picture::maker_standard_palette);
+    set_palette_registers(picture::maker_standard_palette);
     fill_desktop();
     foreground_colour = 0;
     background_colour = 3;

@@ -1,4 +1,4 @@
-#include "picture/ilbm_reader.h"
+#include "player/pictures/ilbm_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,10 @@
 #include "platform/graphics/graphics.h"
 #include "platform/pc.h"
 
-namespace picture {
+namespace player {
+
+using namespace picture;
+
 namespace {
 
 // A file behind a DOS handle, read through a window of its own so that the
@@ -407,4 +410,4 @@ std::uint16_t load_iff_picture(std::string_view name, int detected_adapter,
     return closed ? 0 : close_error;
 }
 
-} // namespace picture
+} // namespace player

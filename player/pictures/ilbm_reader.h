@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace picture {
+namespace player {
 
 // Reads the ILBM file `name` (a DOS path) and shows its first drawable BODY.
 // `display_mode` is set to -1 at once and stays -1 when nothing was shown
@@ -35,4 +35,4 @@ std::uint16_t load_iff_picture(std::string_view name, int detected_adapter,
                                std::int16_t& display_driver, std::int16_t& display_mode,
                                std::int16_t& max_colour);
 
-} // namespace picture
+} // namespace player

@@ -1,4 +1,4 @@
-#include "picture/screen_loader.h"
+#include "player/pictures/screen_loader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,10 @@
 #include "platform/dos/dos.h"
 #include "platform/pc.h"
 
-namespace picture {
+namespace player {
+
+using namespace picture;
+
 namespace {
 
 constexpr int hercules_adapter = 7;
@@ -61,6 +64,18 @@ void show_on_screen(std::span<const std::uint8_t> image, int detected_adapter) {
 
 } // namespace
 
+void set_palette_registers(std::uint8_t value0, std::uint8_t value1, std::uint8_t value2,
+                           std::uint8_t value3) {
+    pc::bios_set_palette_register(0, value0);
+    pc::bios_set_palette_register(1, value1);
+    pc::bios_set_palette_register(2, value2);
+    pc::bios_set_palette_register(3, value3);
+}
+
+void set_palette_registers(const ScreenPalette& values) {
+    set_palette_registers(values[0], values[1], values[2], values[3]);
+}
+
 std::uint16_t load_screen_picture(std::string_view name, int detected_adapter, bool ega_or_vga) {
     std::uint16_t handle = 0;
     std::uint16_t error = 0;
@@ -91,4 +106,4 @@ std::uint16_t load_screen_picture(std::string_view name, int detected_adapter, b
     return 0;
 }
 
-} // namespace picture
+} // namespace player

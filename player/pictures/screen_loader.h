@@ -6,7 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-namespace picture {
+#include "picture/screen_formats.h"
+
+namespace player {
+
+// Palette registers 0, 1, 2 and 3 get the four values, in this order, one
+// video BIOS request each (adapters without palette registers ignore them).
+void set_palette_registers(std::uint8_t value0, std::uint8_t value1, std::uint8_t value2,
+                           std::uint8_t value3);
+void set_palette_registers(const picture::ScreenPalette& values);
 
 // Reads the picture file `name` (a DOS path, as the file selection menu gives
 // it) and shows it:
@@ -22,4 +30,4 @@ namespace picture {
 // failed (the caller ends the program with it); the screen is then unchanged.
 std::uint16_t load_screen_picture(std::string_view name, int detected_adapter, bool ega_or_vga);
 
-} // namespace picture
+} // namespace player

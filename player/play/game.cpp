@@ -1,8 +1,8 @@
 #include "player/play/game.h"
 
-#include "picture/ilbm_reader.h"
-#include "picture/screen_loader.h"
 #include "platform/graphics/graphics.h"
+#include "player/pictures/ilbm_reader.h"
+#include "player/pictures/screen_loader.h"
 #include "player/play/board.h"
 #include "player/play/play_loop.h"
 #include "player/shell/display_setup.h"
@@ -53,9 +53,9 @@ void back_from_failed_load(std::int16_t old_max_colour) {
 
 std::uint16_t load_picture() {
     if (is_iff_name(picture_name))
-        return picture::load_iff_picture(picture_name, detected_adapter, display_driver,
-                                         display_mode, max_colour);
-    return picture::load_screen_picture(picture_name, detected_adapter, ega_or_vga);
+        return load_iff_picture(picture_name, detected_adapter, display_driver, display_mode,
+                                max_colour);
+    return load_screen_picture(picture_name, detected_adapter, ega_or_vga);
 }
 
 } // namespace

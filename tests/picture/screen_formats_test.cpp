@@ -217,14 +217,4 @@ TEST(Decode, HeaderRulesAndLimits) {
     EXPECT_EQ(p.palette, (ScreenPalette{}));
 }
 
-TEST(PaletteRegisters, FourRequestsInOrder) {
-    picture_test::PictureMachine m(pc::AdapterKind::vga);
-    m.host().events.clear();
-    set_palette_registers(0x01, 0x02, 0x3F, 0x15);
-    EXPECT_EQ(m.trace_of("palette"),
-              (std::vector<std::string>{"palette 0 0x01", "palette 1 0x02", "palette 2 0x3F",
-                                        "palette 3 0x15"}));
-    EXPECT_EQ(m.display().palette_register(2), 0x3F);
-}
-
 } // namespace

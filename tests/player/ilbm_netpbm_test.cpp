@@ -14,13 +14,14 @@
 #include <tuple>
 #include <vector>
 
-#include "ilbm_builder.h"
 #include "picture/ilbm_format.h"
-#include "picture/ilbm_reader.h"
-#include "picture_machine.h"
 #include "platform/graphics/graphics.h"
+#include "player/pictures/ilbm_reader.h"
+#include "tests/picture/ilbm_builder.h"
+#include "tests/picture/picture_machine.h"
 
 using namespace picture;
+using player::load_iff_picture;
 using namespace picture_test;
 
 namespace {

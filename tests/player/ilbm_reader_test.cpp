@@ -1,7 +1,7 @@
 // The player's ILBM reader on every adapter: the mode it opens, every pixel
 // it leaves on the screen and the palette registers, against the placement
 // rules written out pixel by pixel.
-#include "picture/ilbm_reader.h"
+#include "player/pictures/ilbm_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "ilbm_builder.h"
 #include "picture/ilbm_format.h"
-#include "picture_machine.h"
 #include "platform/graphics/graphics.h"
 #include "platform/pc.h"
+#include "tests/picture/ilbm_builder.h"
+#include "tests/picture/picture_machine.h"
 
 using namespace picture;
+using player::load_iff_picture;
 using namespace picture_test;
 
 namespace {

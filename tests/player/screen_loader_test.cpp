@@ -1,4 +1,4 @@
-#include "picture/screen_loader.h"
+#include "player/pictures/screen_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "picture/screen_formats.h"
-#include "picture_machine.h"
 #include "platform/pc.h"
+#include "tests/picture/picture_machine.h"
 
 using namespace picture;
 using picture_test::PictureMachine;
+using player::load_screen_picture;
+using player::set_palette_registers;
 
 namespace {
 
@@ -166,6 +168,16 @@ TEST(FailedLoad, ReturnsTheDosError) {
     std::memset(pc::screen_segment(0xB800), 0x99, screen_image_size);
     EXPECT_EQ(load_screen_picture("missing.pic", 1, false), 2);
     EXPECT_EQ(cga_memory(), Bytes(screen_image_size, 0x99));
+}
+
+TEST(PaletteRegisters, FourRequestsInOrder) {
+    picture_test::PictureMachine m(pc::AdapterKind::vga);
+    m.host().events.clear();
+    set_palette_registers(0x01, 0x02, 0x3F, 0x15);
+    EXPECT_EQ(m.trace_of("palette"),
+              (std::vector<std::string>{"palette 0 0x01", "palette 1 0x02", "palette 2 0x3F",
+                                        "palette 3 0x15"}));
+    EXPECT_EQ(m.display().palette_register(2), 0x3F);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "host/common/options.h"
 #include "host/headless/test_host.h"
 #include "maker/functions/library_reader.h"
-#include "picture/ilbm_reader.h"
-#include "picture/screen_loader.h"
 #include "platform/graphics/graphics.h"
+#include "player/pictures/ilbm_reader.h"
+#include "player/pictures/screen_loader.h"
 #include "player/shell/display_setup.h"
 #include "player/shell/globals.h"
 #include "tools/tesspic/commands.h"
@@ -75,14 +75,12 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
         }
         std::uint16_t error;
         if (kind == FileKind::ilbm) {
-            error =
-                picture::load_iff_picture(name, player::detected_adapter, player::display_driver,
-                                          player::display_mode, player::max_colour);
+            error = player::load_iff_picture(name, player::detected_adapter, player::display_driver,
+                                             player::display_mode, player::max_colour);
             if (!error && player::display_mode == -1)
                 problem = "the player cannot show this picture on a " + adapter_name + " adapter";
         } else {
-            error =
-                picture::load_screen_picture(name, player::detected_adapter, player::ega_or_vga);
+            error = player::load_screen_picture(name, player::detected_adapter, player::ega_or_vga);
         }
         if (error)
             problem = "DOS error " + std::to_string(error) + " while reading";
