@@ -68,6 +68,7 @@ TEST(TesspicCommandLine, ExitCodes) {
         {{"make", "notes.txt", "-o", "x.dab"}, 1},
         {{"make", "notes.txt", "-o", "x.gif"}, 2},
         {{"make", "notes.txt", "-o", "x.dab", "--dither", "lots"}, 2},
+        {{"make", "notes.txt", "-o", "x.dab", "--fit", "stretch"}, 2},
         {{"show", "notes.txt", "-o", "x.png"}, 1},
         {{"show", "junk.pak", "-o", "x.png", "--adapter", "tv"}, 2},
         {{"show", "--help"}, 0},
@@ -83,6 +84,39 @@ TEST(TesspicCommandLine, ExitCodes) {
         if (c.code != 0 && !report_on_stdout) {
             EXPECT_FALSE(r.err.empty()) << line;
         }
+    }
+}
+
+// A white 4:1 photo: padded it sits on bands of colour 0 (black in set 1),
+// cropped it fills the screen; the same photo always makes the same file.
+TEST(TesspicCommandLine, MakePadsOrCropsAndRepeatsItself) {
+    e2e::TempDir dir;
+    std::vector<std::uint32_t> white(800 * 200, 0xFFFFFF);
+    std::string error;
+    ASSERT_TRUE(tesspic::write_png(dir.path() + "/wide.png", 800, 200, white.data(), error))
+        << error;
+    const std::string tool = e2e::binary("tesspic");
+    struct Case {
+        const char* fit;
+        std::uint32_t top; // the shown colour at the top of the screen
+    } cases[] = {{"pad", 0x000000}, {"crop", 0xFFFFFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fit);
+        for (const char* out : {"A.DAB", "B.DAB"}) {
+            auto made = e2e::run(tool, {"make", "wide.png", "-o", out, "--fit", c.fit}, dir.path());
+            ASSERT_EQ(made.exit_code, 0) << made.err;
+        }
+        EXPECT_EQ(e2e::read_file(dir.path() + "/A.DAB"), e2e::read_file(dir.path() + "/B.DAB"));
+        auto made =
+            e2e::run(tool, {"make", "wide.png", "-o", "C.DAB", "--fit", c.fit, "--palette", "cga1"},
+                     dir.path());
+        ASSERT_EQ(made.exit_code, 0) << made.err;
+        auto shown = e2e::run(tool, {"show", "C.DAB", "-o", "shown.png"}, dir.path());
+        ASSERT_EQ(shown.exit_code, 0) << shown.err;
+        tesspic::RgbImage image;
+        ASSERT_TRUE(tesspic::read_image(dir.path() + "/shown.png", image, error)) << error;
+        EXPECT_EQ(pixel(image, image.width / 2, 2), c.top);
+        EXPECT_EQ(pixel(image, image.width / 2, image.height / 2), 0xFFFFFFu);
     }
 }
 
@@ -116,7 +150,8 @@ TEST(TesspicPng, PaletteAndRgbPicturesReadBackExactly) {
         ASSERT_TRUE(tesspic::read_image(path, back, error)) << error;
         ASSERT_EQ(back.width, 40);
         for (std::size_t i = 0; i < rgb.size(); ++i)
-            ASSERT_EQ(pixel(back, int(i % 40), int(i / 40)), rgb[i] & 0xFFFFFF) << colours << " colours, pixel " << i;
+            ASSERT_EQ(pixel(back, int(i % 40), int(i / 40)), rgb[i] & 0xFFFFFF)
+                << colours << " colours, pixel " << i;
     }
 }
 
