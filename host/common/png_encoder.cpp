@@ -7,6 +7,9 @@
 namespace host {
 namespace {
 
+// No pixel has this value: every 0xRRGGBB value is below it.
+constexpr std::uint32_t no_transparency = 0xFFFFFFFF;
+
 int bits_for(std::size_t colours) {
     return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
 }
@@ -50,6 +53,11 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t*
 }
 
 bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {
+    return encode_indexed_png(file, width, height, rgb, no_transparency);
+}
+
+bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb,
+                        std::uint32_t transparent) {
     if (width <= 0 || height <= 0)
         return false;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -80,13 +88,21 @@ bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint3
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 bits_for(colours.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 bits_for(colours.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette(colours.size());
     for (std::size_t k = 0; k < colours.size(); ++k)
-        palette[k] = {static_cast<png_byte>(colours[k] >> 16), static_cast<png_byte>(colours[k] >> 8),
-                      static_cast<png_byte>(colours[k])};
+        palette[k] = {static_cast<png_byte>(colours[k] >> 16),
+                      static_cast<png_byte>(colours[k] >> 8), static_cast<png_byte>(colours[k])};
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    std::vector<png_byte> alpha;
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        if (colours[k] == transparent) {
+            alpha.assign(k + 1, 255);
+            alpha[k] = 0;
+        }
+    if (!alpha.empty())
+        png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
     png_write_info(png, info);

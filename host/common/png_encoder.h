@@ -16,4 +16,9 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t*
 // compress.  Falls back to RGB for more colours.
 bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb);
 
+// The same, with the pixels of value `transparent` (a value outside
+// 0xRRGGBB, such as 0xFF000000) fully transparent: icons.
+bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb,
+                        std::uint32_t transparent);
+
 } // namespace host

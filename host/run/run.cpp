@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "host/common/options.h"
 #include "host/common/run_stopped.h"
+#include "host/common/user_folders.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/speaker/speaker.h"
@@ -22,7 +22,7 @@
 namespace host {
 namespace {
 
-constexpr const char* version = "1.0.0";
+constexpr const char* version = TESS_VERSION;
 constexpr int bad_usage = 2;
 constexpr int internal_error = 70;
 constexpr int watchdog_seconds = 60;
@@ -43,12 +43,15 @@ pc::TimeOfDay host_time_of_day() {
 }
 
 // The emulated PC's settings with the defaults filled in.
-pc::MachineConfig machine_config(const HostOptions& options) {
+pc::MachineConfig machine_config(const HostOptions& options, const char* program_name) {
     pc::MachineConfig config = options.machine;
     if (config.drives.empty()) {
-        std::error_code ignored;
-        config.drives.push_back(
-            pc::DriveMount{'C', std::filesystem::current_path(ignored).string(), false});
+        // The user's own folder, never the current one: playing from a
+        // checkout must not change its files.
+        std::string warning;
+        config.drives.push_back(default_drive(data_folder(), samples_folder(), warning));
+        if (!warning.empty())
+            std::fprintf(stderr, "%s: %s\n", program_name, warning.c_str());
     }
     if (!options.time_given)
         config.start_time = host_time_of_day();
@@ -120,7 +123,7 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     }
     std::unique_ptr<pc::Machine> machine;
     try {
-        machine = std::make_unique<pc::Machine>(machine_config(*options), *host);
+        machine = std::make_unique<pc::Machine>(machine_config(*options, program.name), *host);
     } catch (const std::exception& e) {
         complain(program, e.what());
         return bad_usage;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "--version") {
-        std::puts("tesspic 1.0.0");
+        std::puts("tesspic " TESS_VERSION);
         return 0;
     }
     for (const tesspic::Command& c : tesspic::commands())

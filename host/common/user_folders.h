@@ -1,0 +1,33 @@
+// Where the programs keep what the user makes: the data folder that is
+// drive C: unless --drive says otherwise (made and filled with the samples
+// on the first start), and the pictures folder for screenshots.  Both follow
+// the freedesktop base-directory and user-directory rules.
+#pragma once
+
+#include <string>
+
+#include "platform/machine_types.h"
+
+namespace host {
+
+// $XDG_DATA_HOME/tessellon, or ~/.local/share/tessellon; "" when neither
+// XDG_DATA_HOME (absolute) nor a home folder is known.
+std::string data_folder();
+
+// The installed samples beside the running executable: ../share/tessellon/
+// samples from its folder (an installed tree), or share/tessellon/samples in
+// it (a build tree).  "" when there are none.
+std::string samples_folder();
+
+// Drive C: when no --drive is given: the data folder, made and filled with a
+// copy of `samples` when it is not there yet.  When it cannot be made or
+// written, `warning` says why and the drive is read-only: the data folder
+// if it exists, else the samples, else the current folder.
+pc::DriveMount default_drive(const std::string& data, const std::string& samples,
+                             std::string& warning);
+
+// Where screenshots go: `xdg-user-dir PICTURES` when that names a folder of
+// its own (not the bare home folder), else the data folder, else ".".
+std::string pictures_folder();
+
+} // namespace host
