@@ -1,15 +1,13 @@
 #include "tools/tesspic/commands.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "picture/ilbm_format.h"
 #include "picture/screen_formats.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/image_io.h"
+#include "tools/tesspic/picture_input.h"
 #include "tools/tesspic/quantize.h"
 #include "tools/tesspic/screen_writer.h"
 
@@ -70,80 +68,11 @@ bool parse(const char* command, const std::vector<std::string>& args, Options& o
     return true;
 }
 
-std::uint32_t rgb_of_register(std::uint8_t value) {
-    return cga_colours[(value & 7) | ((value & 0x10) >> 1)];
-}
-
-// What the player shows a screen picture with on a VGA: its own palette
-// bytes, the substitute when they are all zero, the standard mode's colours
-// for packed pictures (they carry none).
-std::array<std::uint32_t, 4> shown_colours(const picture::ScreenPicture& pic, bool packed) {
-    static const picture::ScreenPalette standard = {0x00, 0x13, 0x15, 0x17};
-    picture::ScreenPalette p =
-        packed ? standard
-               : picture::effective_palette(pic.image, picture::player_substitute_palette);
-    return {rgb_of_register(p[0]), rgb_of_register(p[1]), rgb_of_register(p[2]),
-            rgb_of_register(p[3])};
-}
-
 } // namespace
 
 int fail(const char* command, const std::string& message, int code) {
     std::fprintf(stderr, "tesspic %s: %s\n", command, message.c_str());
     return code;
-}
-
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
-                     std::string& error) {
-    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    unsigned char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    bool ok = !std::ferror(f);
-    if (f != stdin)
-        std::fclose(f);
-    if (!ok)
-        error = path + ": read error";
-    return ok;
-}
-
-// Written beside the target and renamed over it, so a failed write never
-// leaves a damaged file where a good one was.
-bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes,
-                      std::string& error) {
-    if (path == "-") {
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-                  std::fflush(stdout) == 0;
-        if (!ok)
-            error = "cannot write to standard output";
-        return ok;
-    }
-    std::string temporary = path + ".tmp-tesspic";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += std::size_t(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    int saved = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    error = path + ": " + std::strerror(ok ? errno : saved);
-    ::unlink(temporary.c_str());
-    return false;
 }
 
 int info_command(const std::vector<std::string>& args) {
@@ -156,12 +85,13 @@ int info_command(const std::vector<std::string>& args) {
     int code = exit_ok;
     for (const std::string& file : o.files) {
         std::vector<unsigned char> bytes;
-        if (!read_whole_file(file, bytes, error)) {
+        bool longer = false;
+        if (!read_input(file, bytes, longer, error)) {
             fail("info", error, exit_bad_file);
             code = exit_bad_file;
             continue;
         }
-        FileReport report = describe_file(file, bytes);
+        FileReport report = describe_file(file, bytes, longer);
         std::printf("%s:\n", file.c_str());
         for (const std::string& line : report.lines)
             std::printf("  %s\n", line.c_str());
@@ -209,7 +139,7 @@ int make_command(const std::vector<std::string>& args) {
         return fail("make", output_kinds_message, exit_usage);
 
     RgbImage image;
-    if (!read_image(o.files[0], image, error, 320, 200))
+    if (!read_any_picture(o.files[0], image, error, 320, 200))
         return fail("make", o.files[0] + ": " + error, exit_bad_file);
     FourColourPicture four = make_four_colour(image, palette, dither, fit);
     std::array<std::uint8_t, 4> registers;
@@ -235,7 +165,8 @@ int convert_command(const std::vector<std::string>& args) {
     if (!output_kind_of(o.output, kind))
         return fail("convert", output_kinds_message, exit_usage);
     std::vector<unsigned char> bytes;
-    if (!read_whole_file(o.files[0], bytes, error))
+    bool longer = false; // the programs read no further either
+    if (!read_input(o.files[0], bytes, longer, error))
         return fail("convert", error, exit_bad_file);
     FileReport report = describe_file(o.files[0], bytes);
     if (report.kind != FileKind::raw_screen && report.kind != FileKind::packed_screen)
@@ -263,30 +194,43 @@ const std::vector<Command>& commands() {
          "usage: tesspic info FILE...\n\n"
          "Says what each file is (raw or packed screen picture, IFF ILBM, saved\n"
          "unfinished puzzle, Print Shop name or data file) and whether it is\n"
-         "well-formed.  Exit code 1 when any file is unreadable or damaged.\n",
+         "well-formed.  Exit code 1 when any file is unreadable or damaged.  Each file\n"
+         "is read only as far as the largest valid file of its kind: 16391 bytes of a\n"
+         "screen picture, 32 MiB of an ILBM, 1158 bytes of a saved puzzle, 65535\n"
+         "graphics of a library; a longer file is reported as not well-formed.\n",
          info_command},
         {"show",
          "usage: tesspic show FILE -o OUT.png [--adapter NAME]\n\n"
          "Draws the picture as the player shows it on the adapter (cga, mcga, ega,\n"
          "ega64, egamono, vga, hercules, att; default vga), through the player's own\n"
          "readers.  A Print Shop library (.NAM, .PNM, .DAT or .POG) becomes a contact\n"
-         "sheet of its graphics with their names.  OUT may be - for standard output.\n",
+         "sheet of its graphics with their names, at most the first 1200 (it says so\n"
+         "when there are more).  OUT may be - for standard output.\n",
          show_command},
         {"make",
-         "usage: tesspic make IN.png|IN.jpg -o OUT [--palette cga0|cga1|auto]\n"
+         "usage: tesspic make IN -o OUT [--palette cga0|cga1|auto]\n"
          "                   [--dither none|ordered|floyd] [--fit pad|crop]\n\n"
-         "Turns a photo or drawing of any size into a four-colour 320 x 200 picture,\n"
-         "fitted to the 4:3 screen.  OUT ends in .dab, .pic, .scn, .dax, .pak, .rlb or\n"
+         "Turns a photo or drawing (PNG or JPEG, also an IFF ILBM or screen picture)\n"
+         "into a four-colour 320 x 200 picture, fitted to the 4:3 screen.  Pictures of\n"
+         "up to 100 million pixels and 65535 pixels a side are taken; larger ones are\n"
+         "refused (exit code 1).  A file that is damaged or ends before its picture\n"
+         "does (a truncated PNG or JPEG alike; a screen picture or ILBM that 'tesspic\n"
+         "info' calls not well-formed) is refused with exit code 1 and nothing is\n"
+         "written.  CMYK JPEGs are taken.  OUT ends in .dab, .pic, .scn, .dax, .pak, .rlb or\n"
          ".lbm.  --palette auto (the default) picks the best four of the sixteen\n"
          "colours, stored in the picture for EGA and VGA; cga0 and cga1 are the\n"
          "bright CGA colour sets.  --dither defaults to floyd.  --fit pad (the default)\n"
          "shows the whole photo, with bands of colour 0 beside or above and below it;\n"
-         "crop fills the screen and cuts off what overhangs, evenly.  IN may be - .\n",
+         "crop fills the screen and cuts off what overhangs, evenly.  IN may be - (at most\n"
+         "1 GiB).  OUT is replaced only once it is complete; it keeps its permission\n"
+         "bits, and a symbolic link there is refused.\n",
          make_command},
         {"convert",
          "usage: tesspic convert IN -o OUT\n\n"
          "Converts between the screen picture formats (.pic .scn .dab .dax .pak .rlb)\n"
-         "and to IFF ILBM (.lbm).  IN may be - .\n",
+         "and to IFF ILBM (.lbm), reading IN as the player does (its first 16391\n"
+         "bytes; a short picture shows black where it ends).  IN may be - .  OUT is\n"
+         "replaced as by make.\n",
          convert_command},
     };
     return all;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/tesspic/file_io.h"
+
 namespace tesspic {
 
 enum ExitCode { exit_ok = 0, exit_bad_file = 1, exit_usage = 2 };
@@ -21,12 +23,6 @@ int info_command(const std::vector<std::string>& args);
 int show_command(const std::vector<std::string>& args);
 int make_command(const std::vector<std::string>& args);
 int convert_command(const std::vector<std::string>& args);
-
-// Reading and writing whole files; "-" is standard input or output.
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes,
-                     std::string& error);
-bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes,
-                      std::string& error);
 
 // Prints "tesspic NAME: MESSAGE" on stderr and returns `code`.
 int fail(const char* command, const std::string& message, int code);

@@ -102,6 +102,14 @@ void describe_ilbm(const std::vector<std::uint8_t>& bytes, FileReport& report) {
     report.well_formed = status == picture::IlbmStatus::ok;
     if (!report.well_formed)
         report.lines.push_back(std::string("problem: ") + problems[int(status)]);
+    // The reader takes a cut-off body as colour 0; the file is still cut off.
+    // (A decoded picture has its FORM head.)
+    if (report.well_formed && 8 + (std::uint64_t(bytes[4]) << 24 | std::uint64_t(bytes[5]) << 16 |
+                                   std::uint64_t(bytes[6]) << 8 | bytes[7]) >
+                                  bytes.size()) {
+        report.well_formed = false;
+        report.lines.push_back("problem: the file ends before its FORM does");
+    }
 }
 
 void describe_names(const std::vector<std::uint8_t>& bytes, FileReport& report) {
@@ -201,6 +209,44 @@ FileReport describe_file(const std::string& name, const std::vector<std::uint8_t
         break;
     }
     return report;
+}
+
+FileReport describe_file(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                         bool longer) {
+    FileReport report = describe_file(name, bytes);
+    if (!longer || report.kind == FileKind::unknown)
+        return report;
+    for (std::string& line : report.lines)
+        if (line.rfind("size: ", 0) == 0)
+            line = "size: more than " + std::to_string(bytes.size()) + " bytes";
+    report.lines.push_back("problem: longer than any such file (" + std::to_string(bytes.size()) +
+                           " bytes at most); the rest was not read");
+    report.well_formed = false;
+    return report;
+}
+
+std::size_t largest_file_of(FileKind kind) {
+    // The maker counts at most 65535 graphics in a library.
+    constexpr std::size_t library_graphics = 0xFFFF;
+    switch (kind) {
+    case FileKind::raw_screen:
+    case FileKind::packed_screen:
+        return picture::image_header_size + picture::player_data_limit;
+    case FileKind::ilbm:
+        // An uncompressed picture at the decoder's pixel limit, 8 planes and
+        // a mask, is about 19 MiB; the rest is room for other chunks.
+        return std::size_t(32) << 20;
+    case FileKind::saved_puzzle:
+        return saved_puzzle_size;
+    case FileKind::name_file:
+        return library_graphics * maker::name_record_bytes;
+    case FileKind::data_file:
+        return maker::pog_lead_in + library_graphics * maker::graphic_bytes;
+    case FileKind::unknown:
+        break;
+    }
+    // Enough to tell a saved puzzle by its size.
+    return saved_puzzle_size + 1;
 }
 
 } // namespace tesspic

@@ -2,6 +2,7 @@
 // it is well-formed: the `info` command.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ struct FileReport {
 // `name` is used only for its extension.
 FileKind kind_of(const std::string& name, const std::vector<std::uint8_t>& bytes);
 FileReport describe_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// The same for a file that goes on past `bytes`, the most read of its kind.
+FileReport describe_file(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                         bool longer);
+
+// The most bytes the toolkit reads of a file of the kind: all a valid file
+// can hold, or what the programs read of it.
+std::size_t largest_file_of(FileKind kind);
 
 std::string extension_of(const std::string& name); // lower case, with the dot; "" if none
 

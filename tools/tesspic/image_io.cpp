@@ -1,34 +1,53 @@
 #include "tools/tesspic/image_io.h"
 
 #include "host/common/png_encoder.h"
+#include "tools/tesspic/file_io.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <png.h>
 
 namespace tesspic {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f && f != stdin && f != stdout)
-            std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File open_file(const std::string& path, const char* mode) {
-    if (path == "-")
-        return File(mode[0] == 'r' ? stdin : stdout);
-    return File(std::fopen(path.c_str(), mode));
+std::string size_text(long long width, long long height) {
+    return std::to_string(width) + " x " + std::to_string(height);
 }
 
+// Checked before a picture's pixels are allocated.
+bool size_allowed(long long width, long long height, std::string& error) {
+    if (width <= max_picture_side && height <= max_picture_side &&
+        width * height <= max_picture_pixels)
+        return true;
+    error = size_text(width, height) + " pixels is larger than tesspic takes (at most " +
+            std::to_string(max_picture_pixels / 1'000'000) + " million pixels, " +
+            std::to_string(max_picture_side) + " a side)";
+    return false;
+}
+
+struct PngState {
+    std::jmp_buf jump;
+    std::string message;
+};
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+    state->message = message;
+    std::longjmp(state->jump, 1);
+}
+
+void png_warn(png_structp, png_const_charp) {}
+
 bool read_png(std::FILE* file, RgbImage& image, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngState state;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, png_fail, png_warn);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -36,13 +55,18 @@ bool read_png(std::FILE* file, RgbImage& image, std::string& error) {
         return false;
     }
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
+    if (setjmp(state.jump)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "damaged PNG";
+        if (error.empty())
+            error = "truncated or damaged PNG (" + state.message + ")";
         return false;
     }
+    // The size is judged below, with a message that says why.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_init_io(png, file);
     png_read_info(png, info);
+    if (!size_allowed(png_get_image_width(png, info), png_get_image_height(png, info), error))
+        png_error(png, "too large");
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_strip_alpha(png);
@@ -69,11 +93,24 @@ bool read_png(std::FILE* file, RgbImage& image, std::string& error) {
 struct JpegError {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool ended_early = false;
 };
 
 void jpeg_fail(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
+
+// Warnings are not printed; the one that says the file ended before the
+// picture did makes the picture refused, as a truncated PNG is.
+void jpeg_note(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && err->base.msg_code == JWRN_JPEG_EOF)
+        err->ended_early = true;
+}
+
+// A decoder that still asks for more than this is refused: it would need
+// the backing store libjpeg does not have.
+constexpr long jpeg_memory_limit = 768L << 20;
 
 bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_width,
                int min_height) {
@@ -81,15 +118,27 @@ bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_wid
     JpegError jerr;
     cinfo.err = jpeg_std_error(&jerr.base);
     jerr.base.error_exit = jpeg_fail;
+    jerr.base.emit_message = jpeg_note;
+    std::vector<JSAMPLE> cmyk;
     if (setjmp(jerr.jump)) {
+        char message[JMSG_LENGTH_MAX] = {};
+        (*jerr.base.format_message)(reinterpret_cast<j_common_ptr>(&cinfo), message);
         jpeg_destroy_decompress(&cinfo);
-        error = "damaged JPEG";
+        if (error.empty())
+            error = jerr.ended_early ? "truncated JPEG (the file ends before the picture does)"
+                                     : std::string("damaged JPEG (") + message + ")";
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = jpeg_memory_limit;
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
+    if (!size_allowed(cinfo.image_width, cinfo.image_height, error))
+        jpeg_fail(reinterpret_cast<j_common_ptr>(&cinfo));
+    // libjpeg turns no four-colour file into RGB; those come out as CMYK and
+    // are converted here.
+    bool four_colour = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = four_colour ? JCS_CMYK : JCS_RGB;
     // Let the decoder do most of the shrinking: an eighth of a 4000-pixel
     // photo is still more than the screen needs.
     for (int denom = 8; denom > 1; denom /= 2) {
@@ -104,48 +153,65 @@ bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_wid
     image.width = static_cast<int>(cinfo.output_width);
     image.height = static_cast<int>(cinfo.output_height);
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
+    if (four_colour)
+        cmyk.resize(static_cast<std::size_t>(image.width) * 4);
+    // Files with an Adobe marker store the inks inverted (0 = full ink).
+    bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row =
+        JSAMPROW out =
             image.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * image.width * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        JSAMPROW row = four_colour ? cmyk.data() : out;
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+            break;
+        if (four_colour) {
+            for (int x = 0; x < image.width; ++x) {
+                const JSAMPLE* p = &cmyk[std::size_t(x) * 4];
+                int k = inverted ? p[3] : 255 - p[3];
+                for (int c = 0; c < 3; ++c) {
+                    int ink = inverted ? p[c] : 255 - p[c];
+                    out[x * 3 + c] = JSAMPLE((ink * k + 127) / 255);
+                }
+            }
+        }
+        if (jerr.ended_early)
+            break;
     }
-    jpeg_finish_decompress(&cinfo);
+    if (!jerr.ended_early)
+        jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (jerr.ended_early) {
+        error = "truncated JPEG (the file ends before the picture does)";
+        return false;
+    }
     return true;
 }
 
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f && f != stdin && f != stdout)
+            std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
 } // namespace
 
-bool read_image(const std::string& path, RgbImage& image, std::string& error, int min_width,
+bool is_png_or_jpeg(const unsigned char* magic, std::size_t size) {
+    return (size >= 8 && png_sig_cmp(magic, 0, 8) == 0) ||
+           (size >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF);
+}
+
+bool read_image(std::FILE* file, RgbImage& image, std::string& error, int min_width,
                 int min_height) {
-    File file = open_file(path, "rb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
     unsigned char magic[8] = {};
-    std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
-    // Standard input cannot seek: push the magic back through a temporary file.
-    if (file.get() == stdin) {
-        std::FILE* copy = std::tmpfile();
-        if (!copy) {
-            error = "cannot buffer standard input";
-            return false;
-        }
-        std::fwrite(magic, 1, got, copy);
-        char buffer[65536];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
-            std::fwrite(buffer, 1, n, copy);
-        std::rewind(copy);
-        file.reset(copy);
-    } else {
-        std::rewind(file.get());
-    }
+    std::size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::rewind(file);
+    error.clear();
     bool ok;
     if (got >= 8 && png_sig_cmp(magic, 0, 8) == 0) {
-        ok = read_png(file.get(), image, error);
-    } else if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) {
-        ok = read_jpeg(file.get(), image, error, min_width, min_height);
+        ok = read_png(file, image, error);
+    } else if (is_png_or_jpeg(magic, got)) {
+        ok = read_jpeg(file, image, error, min_width, min_height);
     } else {
         error = "not a PNG or JPEG image";
         ok = false;
@@ -154,22 +220,36 @@ bool read_image(const std::string& path, RgbImage& image, std::string& error, in
         error = "empty image";
         ok = false;
     }
+    if (!ok)
+        image = RgbImage{};
     return ok;
+}
+
+bool read_image(const std::string& path, RgbImage& image, std::string& error, int min_width,
+                int min_height) {
+    // Standard input cannot seek: it goes through a temporary file.
+    File file(open_seekable(path, max_standard_input, error));
+    if (!file)
+        return false;
+    return read_image(file.get(), image, error, min_width, min_height);
 }
 
 bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb,
                std::string& error) {
-    File file = open_file(path, "wb");
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
+    // Encoded in memory first, so the file is replaced the one safe way.
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&data, &size);
+    bool encoded = memory && host::encode_indexed_png(memory, width, height, rgb);
+    if (memory)
+        encoded = std::fclose(memory) == 0 && encoded;
+    std::vector<unsigned char> bytes(data, data + (encoded ? size : 0));
+    std::free(data);
+    if (!encoded) {
+        error = "cannot encode " + path;
         return false;
     }
-    if (!host::encode_indexed_png(file.get(), width, height, rgb) || std::fflush(file.get()) != 0 ||
-        std::ferror(file.get())) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return write_whole_file(path, bytes, error);
 }
 
 bool write_png(const std::string& path, const RgbImage& image, std::string& error) {

@@ -2,7 +2,9 @@
 // pictures as PNG.  Decoding is left to libpng and libjpeg.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,26 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb; // width * height * 3, rows top to bottom
 };
 
+// The largest picture read: beyond it a picture is refused before anything
+// is allocated for it.
+constexpr long long max_picture_pixels = 100'000'000;
+constexpr int max_picture_side = 65535;
+// What a picture from standard input may take of the temporary folder.
+constexpr std::size_t max_standard_input = std::size_t(1) << 30;
+
 // Reads a PNG or JPEG (decided by content).  `min_width`/`min_height` let a
 // JPEG decoder scale down while decoding when the caller needs no more.
+// Truncated or damaged files are refused, as are pictures larger than the
+// limits above.
 bool read_image(const std::string& path, RgbImage& image, std::string& error, int min_width = 0,
                 int min_height = 0);
+// The same from an open file that can seek; "not a PNG or JPEG image" when
+// it is neither.
+bool read_image(std::FILE* file, RgbImage& image, std::string& error, int min_width = 0,
+                int min_height = 0);
+bool is_png_or_jpeg(const unsigned char* magic, std::size_t size);
 
-// Writes 0xRRGGBB pixels as an RGB PNG; "-" writes to standard output.
+// Writes 0xRRGGBB pixels as a PNG; "-" writes to standard output.
 bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb,
                std::string& error);
 bool write_png(const std::string& path, const RgbImage& image, std::string& error);

@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t max_sheet_graphics = 1200;
+
 // A private drive C: holding one copy of the input under a plain 8.3 name,
 // so any host name (or standard input) reaches the readers the same way.
 struct ScratchDrive {
@@ -95,7 +97,8 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
 }
 
 // Contact sheet: six graphics a row, each with its name underneath, drawn on
-// the VGA's 640 x 480 screen a page at a time and the pages stacked.
+// the VGA's 640 x 480 screen a page at a time and the pages stacked.  A
+// library of more graphics shows its first max_sheet_graphics.
 int show_library(const std::string& input, const std::string& output) {
     std::string ext = extension_of(input);
     bool pog = ext == ".pnm" || ext == ".pog";
@@ -114,14 +117,25 @@ int show_library(const std::string& input, const std::string& output) {
     };
     std::vector<unsigned char> names, data;
     std::string error;
-    if (!read_whole_file(existing(names_file), names, error))
-        return fail("show", error, exit_bad_file);
-    if (!read_whole_file(existing(data_file), data, error))
+    bool more_names = false, more_data = false;
+    if (!read_file(existing(names_file), max_sheet_graphics * maker::name_record_bytes, names,
+                   more_names, error))
         return fail("show", error, exit_bad_file);
     std::size_t lead = pog ? maker::pog_lead_in : 0;
     std::size_t count = names.size() / maker::name_record_bytes;
     if (count == 0)
         return fail("show", input + ": the library holds no graphics", exit_bad_file);
+    if (!read_file(existing(data_file), lead + count * maker::graphic_bytes, data, more_data,
+                   error))
+        return fail("show", error, exit_bad_file);
+    if (more_names) {
+        std::error_code unknown;
+        std::uintmax_t size = fs::file_size(existing(names_file), unknown);
+        std::string of = unknown ? "more than " + std::to_string(count)
+                                 : std::to_string(size / maker::name_record_bytes);
+        std::fprintf(stderr, "tesspic show: %s: the sheet shows the first %zu of %s graphics\n",
+                     input.c_str(), count, of.c_str());
+    }
 
     constexpr int per_row = 6, cell_w = 106, cell_h = 68, per_page = per_row * 7;
     pc::Frame sheet;
@@ -201,9 +215,16 @@ int show_command(const std::vector<std::string>& args) {
 
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!read_whole_file(input, bytes, error))
+    bool longer = false;
+    if (!read_input(input, bytes, longer, error))
         return fail("show", error, exit_bad_file);
     FileKind kind = kind_of(input, bytes);
+    // The player reads no more of a screen picture either.
+    if (longer && kind == FileKind::ilbm)
+        return fail("show",
+                    input + ": longer than any picture tesspic reads (" +
+                        std::to_string(bytes.size() >> 20) + " MiB at most)",
+                    exit_bad_file);
     switch (kind) {
     case FileKind::raw_screen:
     case FileKind::packed_screen:
