@@ -8,9 +8,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 program=tessellon
 if [ "${1:-}" = "maker" ]; then program=tessforge; shift; fi
 if [ "${1:-}" = "player" ]; then shift; fi
-# Without a drive option the samples folder is drive C:, so a first run has
-# pictures and clip art to play with.
-for arg in "$@"; do
-  case "$arg" in --drive|--drive=*) exec "$here/build/$program" "$@";; esac
-done
-exec "$here/build/$program" --drive "C=$here/samples" "$@"
+# Without a drive option drive C: is the user's data folder, filled with the
+# samples on the first start, so playing never changes the checkout's files.
+exec "$here/build/$program" "$@"

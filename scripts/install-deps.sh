@@ -8,11 +8,13 @@ set -euo pipefail
 play_packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev libjpeg-dev libsdl2-dev
+  xdg-user-dirs
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   netpbm
   xvfb xauth xdotool x11-apps
+  desktop-file-utils appstream man-db dpkg-dev lintian
 )
 
 packages=("${play_packages[@]}")
