@@ -4,15 +4,76 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/dos/dos_state.h"
 
 namespace pc::dos {
 
 namespace {
+
+// The temporary name of a save: ".tess~PID-N.tmp".
+std::string temporary_name(Dos::State& state) {
+    return ".tess~" + std::to_string(getpid()) + "-" + std::to_string(state.temp_counter++) +
+           ".tmp";
+}
+
+// The process id in a temporary name of ours; 0 when `name` is not one.
+pid_t temporary_owner(const char* name) {
+    static constexpr char prefix[] = ".tess~";
+    if (std::strncmp(name, prefix, sizeof prefix - 1) != 0)
+        return 0;
+    const char* p = name + sizeof prefix - 1;
+    long long pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && pid <= 0x7FFFFFFF)
+        pid = pid * 10 + (*p++ - '0');
+    if (p == digits || *p++ != '-' || pid <= 0 || pid > 0x7FFFFFFF)
+        return 0;
+    digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    if (p == digits || std::strcmp(p, ".tmp") != 0)
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// A save killed before its rename leaves its temporary file behind.  Before
+// saving into a folder, those whose process is gone are removed; a living
+// process's may be a save in progress and stay.
+void remove_stale_temporaries(int folder) {
+    const int fd = ::dup(folder); // no open: nothing new for fault hooks to see
+    if (fd < 0)
+        return;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    ::rewinddir(dir);
+    std::vector<std::string> stale;
+    while (const dirent* item = readdir(dir)) {
+        const pid_t owner = temporary_owner(item->d_name);
+        if (owner == 0 || owner == getpid())
+            continue;
+        struct stat info;
+        if (fstatat(folder, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH)
+            stale.emplace_back(item->d_name);
+    }
+    closedir(dir);
+    for (const std::string& name : stale)
+        host::unlink_at(folder, name.c_str(), 0);
+}
 
 int free_handle(const Dos::State& state) {
     for (int i = first_file_handle; i < handle_count; ++i)
@@ -319,6 +380,8 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents,
     }
     int folder = target.folder.fd.get();
     int drive = target.folder.drive;
+    if (!state.drives[drive].read_only)
+        remove_stale_temporaries(folder);
     int retries = 0;
     for (;;) {
         if (!wait_until_writable(state, drive, state.drives[drive].read_only, error, retries))
@@ -328,8 +391,7 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents,
         std::string temp;
         UniqueFd fd;
         for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-            temp = ".tess~" + std::to_string(getpid()) + "-" +
-                   std::to_string(state.temp_counter++) + ".tmp";
+            temp = temporary_name(state);
             fd.reset(host::open_at(folder, temp.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode));
             if (!fd.valid() && errno != EEXIST)

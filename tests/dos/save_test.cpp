@@ -6,6 +6,8 @@
 #include <set>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dos_test {
 namespace {
@@ -111,6 +113,53 @@ TEST_F(DosSave, RefusesWhatDosWouldRefuse) {
     }
     EXPECT_EQ(read_host(c_ / "locked.dab"), "locked");
     EXPECT_FALSE(fs::exists(base_ / "A.DAB"));
+}
+
+// A process id that was just in use and is now gone.
+pid_t finished_process() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(DosSave, NextSaveRemovesTemporariesOfKilledSaves) {
+    const std::string dead = std::to_string(finished_process());
+    const std::string alive = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".tess~" + dead + "-0.tmp", true},
+        {".tess~" + dead + "-17.tmp", true},
+        {".tess~" + alive + "-0.tmp", false}, // may be a save in progress
+        {".tess~" + self + "-99.tmp", false},
+        {".tess~" + dead + ".tmp", false}, // not the programs' pattern
+        {".tess~" + dead + "-0.tmp.keep", false},
+        {".tess~x" + dead + "-0.tmp", false},
+        {"tess~" + dead + "-0.tmp", false},
+    };
+    for (const Case& c : cases)
+        write_host(c_ / c.name, "half a picture");
+    fs::create_directories(c_ / (".tess~" + dead + "-1.tmp")); // a folder is never ours
+    fs::create_directories(c_ / "PICS");
+    write_host(c_ / "PICS" / (".tess~" + dead + "-2.tmp"), "another folder's");
+
+    std::uint16_t error = 0;
+    ASSERT_TRUE(dos::save_file("PARTY.DAB", bytes_of("new"), error));
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(c_ / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(c_ / (".tess~" + dead + "-1.tmp")));
+    EXPECT_TRUE(fs::exists(c_ / "PICS" / (".tess~" + dead + "-2.tmp")));
+    EXPECT_EQ(read_host(c_ / "party.dab"), "new");
+
+    // A save into the other folder tidies that one too.
+    ASSERT_TRUE(dos::save_file("PICS\\NEW.DAB", bytes_of("x"), error));
+    EXPECT_FALSE(fs::exists(c_ / "PICS" / (".tess~" + dead + "-2.tmp")));
 }
 
 } // namespace
