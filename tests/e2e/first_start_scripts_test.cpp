@@ -1,0 +1,155 @@
+// The start scripts: ./run.sh installs and builds only what playing needs,
+// the first build says so and shows its progress, and later builds are
+// silent.  apt-get, dpkg, id and cmake are stand-ins on PATH that write down
+// how they were called, so nothing is installed or built for real.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+// A folder of stand-in commands, put first on PATH.
+class FakeTools {
+  public:
+    FakeTools() { std::filesystem::create_directories(bin()); }
+    std::string bin() const { return dir_.file("bin"); }
+    std::string log() const { return dir_.file("calls.log"); }
+    void add(const std::string& name, const std::string& body) {
+        const std::string path = bin() + "/" + name;
+        e2e::write_file(path, "#!/bin/sh\n" + body);
+        ::chmod(path.c_str(), 0755);
+    }
+    // Runs a bash script with the stand-ins first on PATH.
+    e2e::RunResult run(const std::string& script, const std::vector<std::string>& args,
+                       const std::string& working_dir) const {
+        std::vector<std::string> all{"-u",
+                                     "TESS_EXTRA_PACKAGES",
+                                     "PATH=" + bin() + ":/usr/bin:/bin",
+                                     "CALLS=" + log(),
+                                     "bash",
+                                     script};
+        all.insert(all.end(), args.begin(), args.end());
+        return e2e::run("/usr/bin/env", all, working_dir, 60);
+    }
+
+  private:
+    e2e::TempDir dir_;
+};
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(FirstStartScripts, PlayingInstallsOnlyWhatPlayingNeeds) {
+    struct Case {
+        std::vector<std::string> args;
+        bool test_tools;
+    } cases[] = {
+        {{"--play"}, false},
+        {{}, true},
+    };
+    for (const Case& c : cases) {
+        FakeTools tools;
+        tools.add("dpkg", "exit 1\n"); // nothing is installed
+        tools.add("id", "echo 0\n");
+        tools.add("apt-get", "echo \"apt-get $*\" >>\"$CALLS\"\n");
+        auto r = tools.run(e2e::source("scripts/install-deps.sh"), c.args, tools.bin());
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(has(r.err, "Installing ")) << r.err;
+        const std::string calls = e2e::read_file(tools.log());
+        for (const char* p :
+             {"cmake", "ninja-build", "g++", "libpng-dev", "libjpeg-dev", "libsdl2-dev"})
+            EXPECT_TRUE(has(calls, std::string(" ") + p)) << p << "\n" << calls;
+        for (const char* p : {"libgtest-dev", "libbenchmark-dev", "netpbm", "xvfb", "xdotool"})
+            EXPECT_EQ(has(calls, std::string(" ") + p), c.test_tools) << p << "\n" << calls;
+    }
+}
+
+TEST(FirstStartScripts, NothingMissingIsSilent) {
+    FakeTools tools;
+    tools.add("dpkg", "exit 0\n");
+    tools.add("apt-get", "echo \"apt-get $*\" >>\"$CALLS\"\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--play"}, {}}) {
+        auto r = tools.run(e2e::source("scripts/install-deps.sh"), args, tools.bin());
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(tools.log()));
+}
+
+TEST(FirstStartScripts, FirstBuildShowsProgressLaterBuildsAreSilent) {
+    FakeTools tools;
+    // Configuring writes build.ninja and the cache; building prints ninja's
+    // lines: progress the first time, "no work to do" after.
+    tools.add("cmake", "echo \"cmake $*\" >>\"$CALLS\"\n"
+                       "case \"$1\" in\n"
+                       "  --build)\n"
+                       "    if [ -f build/built ]; then echo 'ninja: no work to do.'; exit 0; fi\n"
+                       "    if [ -f build/fail ]; then echo 'x.cpp:1: error: oops'; exit 1; fi\n"
+                       "    echo '[1/1] Linking CXX executable tessellon'; touch build/built ;;\n"
+                       "  *)\n"
+                       "    mkdir -p build; touch build/build.ninja\n"
+                       "    for a in \"$@\"; do case \"$a\" in -DBUILD_TESTING=*)\n"
+                       "      echo \"BUILD_TESTING:BOOL=${a#-DBUILD_TESTING=}\" "
+                       ">build/CMakeCache.txt;; esac; done ;;\n"
+                       "esac\n");
+    e2e::TempDir tree;
+    std::filesystem::create_directories(tree.file("scripts"));
+    std::filesystem::copy_file(e2e::source("scripts/build.sh"), tree.file("scripts/build.sh"));
+    const std::string script = tree.file("scripts/build.sh");
+
+    auto first = tools.run(script, {"--play"}, tree.path());
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_TRUE(has(first.err, "Building for the first time")) << first.err;
+    EXPECT_TRUE(has(first.out, "[1/1] Linking")) << first.out;
+    std::string calls = e2e::read_file(tools.log());
+    EXPECT_TRUE(has(calls, "-DBUILD_TESTING=OFF")) << calls;
+    EXPECT_TRUE(has(calls, "--build build -- tessellon tessforge")) << calls;
+
+    auto later = tools.run(script, {"--play"}, tree.path());
+    EXPECT_EQ(later.exit_code, 0) << later.err;
+    EXPECT_EQ(later.out + later.err, "");
+
+    // ./test.sh after ./run.sh turns the tests on in the same tree, still
+    // without a word.
+    auto tests = tools.run(script, {}, tree.path());
+    EXPECT_EQ(tests.exit_code, 0) << tests.err;
+    EXPECT_EQ(tests.out + tests.err, "");
+    calls = e2e::read_file(tools.log());
+    EXPECT_TRUE(has(calls, "-DBUILD_TESTING=ON")) << calls;
+
+    // A failing later build still shows the compiler's message and fails.
+    std::filesystem::remove(tree.file("build/built"));
+    e2e::write_file(tree.file("build/fail"), "");
+    auto failed = tools.run(script, {"--play"}, tree.path());
+    EXPECT_NE(failed.exit_code, 0);
+    EXPECT_TRUE(has(failed.out, "error: oops")) << failed.out;
+}
+
+TEST(FirstStartScripts, RunAsksForThePlayingSetOnly) {
+    // run.sh in a tree whose scripts and program are stand-ins.
+    FakeTools tools;
+    e2e::TempDir tree;
+    std::filesystem::create_directories(tree.file("scripts"));
+    std::filesystem::create_directories(tree.file("build"));
+    std::filesystem::copy_file(e2e::source("run.sh"), tree.file("run.sh"));
+    for (const char* name : {"scripts/install-deps.sh", "scripts/build.sh", "build/tessellon"}) {
+        e2e::write_file(tree.file(name),
+                        std::string("#!/bin/sh\necho \"") + name + " $*\" >>\"$CALLS\"\n");
+        ::chmod(tree.file(name).c_str(), 0755);
+    }
+    auto r = tools.run(tree.file("run.sh"), {}, tree.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string calls = e2e::read_file(tools.log());
+    EXPECT_TRUE(has(calls, "scripts/install-deps.sh --play\n")) << calls;
+    EXPECT_TRUE(has(calls, "scripts/build.sh --play\n")) << calls;
+    EXPECT_TRUE(has(calls, "build/tessellon")) << calls;
+}
