@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/common/user_folders.h"
 #include "host/window/key_map.h"
 #include "host/window/screenshot.h"
 #include "host/window/sdl_audio.h"
@@ -81,13 +82,6 @@ int button_index(Uint8 button) {
     return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : -1;
 }
 
-std::string current_folder() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) == nullptr)
-        return ".";
-    return buffer;
-}
-
 std::string lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -130,7 +124,7 @@ class WindowHost : public pc::Host {
     Clock::time_point start_ = Clock::now();
     std::unique_ptr<SdlWindow> window_;
     SdlAudio audio_;
-    std::string screenshot_folder_ = current_folder();
+    std::string screenshot_folder_; // found at the first shot
     std::string screenshot_stem_;
     std::FILE* trace_file_ = nullptr;
 
@@ -468,6 +462,14 @@ void WindowHost::release_everything(pc::Machine& machine) {
 void WindowHost::screenshot() {
     if (machine_ == nullptr)
         return;
+    // The user's pictures, never the folder the program was started in (a
+    // checkout, say).
+    if (screenshot_folder_.empty())
+        screenshot_folder_ = pictures_folder();
+    if (screenshot_folder_.empty()) {
+        std::fprintf(stderr, "screenshot not saved: no pictures or data folder\n");
+        return;
+    }
     pc::compose_frame(*machine_, frame_);
     std::string path = save_screenshot(screenshot_folder_, screenshot_stem_, frame_.width,
                                        frame_.height, frame_.rgb);

@@ -222,7 +222,12 @@ class WindowSmoke : public ::testing::Test {
         folder_ = temp_.path();
         fs::create_directories(folder_ / "window");
         fs::create_directories(folder_ / "headless");
-        env_ = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+        // Ctrl+F5 shots go to the user's pictures folder: here, window/.
+        fs::create_directories(folder_ / "config");
+        std::ofstream(folder_ / "config" / "user-dirs.dirs")
+            << "XDG_PICTURES_DIR=\"" << (folder_ / "window").string() << "\"\n";
+        env_ = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
+                "XDG_CONFIG_HOME=" + (folder_ / "config").string()};
         // The X pointer stays clear of the window until a test moves it.
         xdo({"mousemove", "0", "0"});
     }
