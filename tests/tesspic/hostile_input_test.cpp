@@ -285,6 +285,10 @@ TEST(TesspicHostile, TruncatedPhotosAreRefusedAlike) {
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
         {"cut-progressive.jpg", progressive.substr(0, progressive.size() / 2)},
         {"header-only.jpg", jpeg.substr(0, 200)},
+        // Whole files whose frame claims more than their data holds.
+        {"claims-more.jpg", claiming(flat_jpeg({8, 8, false, false}, 0x808080), 4000, 3000)},
+        {"claims-more-progressive.jpg",
+         claiming(flat_jpeg({8, 8, true, false}, 0x808080), 4000, 3000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

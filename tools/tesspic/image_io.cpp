@@ -100,11 +100,12 @@ void jpeg_fail(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
-// Warnings are not printed; the one that says the file ended before the
-// picture did makes the picture refused, as a truncated PNG is.
+// Warnings are not printed; those that say the picture's data ended before
+// the picture did (the file, or the data before the next marker) make it
+// refused, as a truncated PNG is.
 void jpeg_note(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-    if (level < 0 && err->base.msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (err->base.msg_code == JWRN_JPEG_EOF || err->base.msg_code == JWRN_HIT_MARKER))
         err->ended_early = true;
 }
 
@@ -124,8 +125,13 @@ bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_wid
         char message[JMSG_LENGTH_MAX] = {};
         (*jerr.base.format_message)(reinterpret_cast<j_common_ptr>(&cinfo), message);
         jpeg_destroy_decompress(&cinfo);
+        bool memory =
+            jerr.base.msg_code == JERR_NO_BACKING_STORE || jerr.base.msg_code == JERR_OUT_OF_MEMORY;
+        if (error.empty() && memory)
+            error = "the JPEG needs more than the " + std::to_string(jpeg_memory_limit >> 20) +
+                    " MiB tesspic gives its decoder";
         if (error.empty())
-            error = jerr.ended_early ? "truncated JPEG (the file ends before the picture does)"
+            error = jerr.ended_early ? "truncated JPEG (its data ends before the picture does)"
                                      : std::string("damaged JPEG (") + message + ")";
         return false;
     }
@@ -180,7 +186,7 @@ bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_wid
         jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (jerr.ended_early) {
-        error = "truncated JPEG (the file ends before the picture does)";
+        error = "truncated JPEG (its data ends before the picture does)";
         return false;
     }
     return true;
