@@ -92,7 +92,12 @@ void HeadlessHost::poll(pc::Machine& machine, bool found_input) {
         if (next_ == script_.commands.size())
             stop(3, "");
         release_pending(machine, true);
-        run_command(machine, script_.commands[next_++]);
+        const Command& command = script_.commands[next_];
+        if (++repeated_ >= command.times) {
+            ++next_;
+            repeated_ = 0;
+        }
+        run_command(machine, command);
     }
 }
 

@@ -83,6 +83,7 @@ class HeadlessHost : public pc::Host {
 
     Script script_;
     std::size_t next_ = 0;
+    std::uint32_t repeated_ = 0; // taps of script_.commands[next_] already made
 
     std::atomic<std::uint64_t> now_{0};
     std::uint64_t last_poll_us_ = 0;

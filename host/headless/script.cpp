@@ -95,8 +95,8 @@ std::optional<int> parse_button(std::string_view word) {
     return std::nullopt;
 }
 
-// Parses one line into `out` (appending, since key xN and type give many
-// commands).  Returns an empty string or what is wrong.
+// Parses one line into `out` (appending, since type gives a command a
+// character).  Returns an empty string or what is wrong.
 class LineParser {
   public:
     LineParser(std::vector<Command>& out, std::vector<KeyChord>& held) : out_(out), held_(held) {}
@@ -175,8 +175,9 @@ class LineParser {
                 return "key: bad repeat count '" + std::string(args[1]) + "' (x1 to x100000)";
             times = *n;
         }
-        for (std::uint64_t i = 0; i < times; ++i)
-            add(CommandKind::tap).chord = *chord;
+        Command& tap = add(CommandKind::tap);
+        tap.chord = *chord;
+        tap.times = static_cast<std::uint32_t>(times);
         return {};
     }
 

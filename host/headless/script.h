@@ -1,5 +1,6 @@
 // The headless run's script: one command a line, parsed whole before the
 // program starts so that a bad line stops the run before anything happens.
+// A repeat count stays a count, so a script's size is its text's.
 //
 //   key NAME [xN]      tap a key (N times)      type TEXT   tap each character
 //   down NAME, up NAME hold / let go a key       mouse X Y   move the pointer
@@ -37,12 +38,13 @@ enum class CommandKind { tap, down, up, mouse, press, release, click, wait, shot
 
 struct Command {
     CommandKind kind = CommandKind::wait;
-    int line = 0;         // line number in the script, from 1
-    KeyChord chord;       // tap, down, up
-    int x = 0, y = 0;     // mouse, click
-    int button = 0;       // press, release, click: 0 left, 1 right
-    std::uint64_t ms = 0; // wait
-    std::string file;     // shot, pixels, text
+    int line = 0;            // line number in the script, from 1
+    KeyChord chord;          // tap, down, up
+    std::uint32_t times = 1; // tap: key xN is one command, repeated as it runs
+    int x = 0, y = 0;        // mouse, click
+    int button = 0;          // press, release, click: 0 left, 1 right
+    std::uint64_t ms = 0;    // wait
+    std::string file;        // shot, pixels, text
 };
 
 struct Script {

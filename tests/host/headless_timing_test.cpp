@@ -47,6 +47,15 @@ TEST_F(Timing, DrainingLoopsNeverSwallowScriptedKeys) {
     EXPECT_EQ(seen[2].substr(seen[2].find(' ')), " c");
 }
 
+TEST_F(Timing, RepeatedKeysArriveOneByOneAndTheScriptGoesOn) {
+    host::TestMachine pc("key a x3\ntype b\nkey c x2\nkey q\n");
+    EXPECT_EQ(pc.run(draining_loop), 0);
+    std::string keys;
+    for (const std::string& event : seen)
+        keys += event.substr(event.find(' ') + 1);
+    EXPECT_EQ(keys, "aaabcc");
+}
+
 TEST_F(Timing, WaitLetsTimePassBetweenCommands) {
     host::TestMachine pc("key a\nwait 500\nkey b\nkey q\n");
     pc.run(draining_loop);

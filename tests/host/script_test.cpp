@@ -67,27 +67,40 @@ TEST(Script, CommandsAndExpansion) {
                                            "s.txt", error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands;
-    ASSERT_EQ(c.size(), 17u);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(c.size(), 15u);
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(c[static_cast<std::size_t>(i)].kind, CommandKind::tap);
     EXPECT_EQ(c[0].line, 3);
-    EXPECT_EQ(c[2].line, 3);
-    EXPECT_EQ(c[4].chord.key.make, 0x39) << "type keeps the blank";
-    EXPECT_EQ(c[5].chord.modifiers, std::vector<KeyId>{shift});
-    EXPECT_EQ(c[6].kind, CommandKind::down);
-    EXPECT_EQ(c[7].kind, CommandKind::up);
-    EXPECT_EQ(c[8].kind, CommandKind::mouse);
-    EXPECT_EQ(c[8].x, 10);
-    EXPECT_EQ(c[8].y, 20);
-    EXPECT_EQ(c[9].kind, CommandKind::press);
-    EXPECT_EQ(c[9].button, 1);
-    EXPECT_EQ(c[10].kind, CommandKind::release);
-    EXPECT_EQ(c[11].button, 0);
-    EXPECT_EQ(c[12].button, 1);
-    EXPECT_EQ(c[13].ms, 250u);
-    EXPECT_EQ(c[14].file, "out.png");
-    EXPECT_EQ(c[16].kind, CommandKind::text);
-    EXPECT_EQ(c[16].line, 15);
+    EXPECT_EQ(c[0].times, 3u) << "key xN stays one command";
+    EXPECT_EQ(c[1].times, 1u);
+    EXPECT_EQ(c[2].chord.key.make, 0x39) << "type keeps the blank";
+    EXPECT_EQ(c[3].chord.modifiers, std::vector<KeyId>{shift});
+    EXPECT_EQ(c[4].kind, CommandKind::down);
+    EXPECT_EQ(c[5].kind, CommandKind::up);
+    EXPECT_EQ(c[6].kind, CommandKind::mouse);
+    EXPECT_EQ(c[6].x, 10);
+    EXPECT_EQ(c[6].y, 20);
+    EXPECT_EQ(c[7].kind, CommandKind::press);
+    EXPECT_EQ(c[7].button, 1);
+    EXPECT_EQ(c[8].kind, CommandKind::release);
+    EXPECT_EQ(c[9].button, 0);
+    EXPECT_EQ(c[10].button, 1);
+    EXPECT_EQ(c[11].ms, 250u);
+    EXPECT_EQ(c[12].file, "out.png");
+    EXPECT_EQ(c[14].kind, CommandKind::text);
+    EXPECT_EQ(c[14].line, 15);
+}
+
+TEST(Script, RepeatCountsDoNotGrowTheScript) {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "key Right x100000\n";
+    std::string error;
+    const auto script = host::parse_script(text, "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 100u);
+    EXPECT_EQ(script->commands[99].times, 100000u);
+    EXPECT_EQ(script->commands[99].line, 100);
 }
 
 TEST(Script, BadLinesAreNamedWithTheirNumber) {
