@@ -151,6 +151,35 @@ TEST(Make, PadOrCropToTheScreen) {
     }
 }
 
+// Photos that leave a strip of a pixel or two, or nothing but one pixel
+// scaled up, still choose colours and keep the bands at colour 0.
+TEST(Make, ThinAndTinyPhotos) {
+    struct Case {
+        int width, height;
+        tesspic::Fit fit;
+        int shown; // pixels of the photo on the screen
+    } cases[] = {
+        {2000, 10, tesspic::Fit::pad, 320},    // one row
+        {10, 2000, tesspic::Fit::pad, 200},    // one column
+        {2000, 10, tesspic::Fit::crop, 64000}, // the middle, blown up
+        {1, 1, tesspic::Fit::pad, 240 * 200},  {1, 1, tesspic::Fit::crop, 64000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        tesspic::RgbImage photo =
+            test_photos::painted(c.width, c.height, [](int, int, int) { return 0x55FFFFu; });
+        tesspic::FourColourPicture four = tesspic::make_four_colour(
+            photo, tesspic::PaletteChoice::automatic, tesspic::Dither::floyd, c.fit);
+        int shown = 0, exact = 0;
+        for (std::uint8_t p : four.pixels) {
+            shown += p != 0;
+            exact += p != 0 && tesspic::cga_colours[four.colours[p]] == 0x55FFFFu;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(exact, c.shown);
+    }
+}
+
 TEST(Make, EveryKindReadsBackThroughThePlayersDecoders) {
     tesspic::FourColourPicture four =
         tesspic::make_four_colour(bands(), tesspic::PaletteChoice::cga1, tesspic::Dither::none);
