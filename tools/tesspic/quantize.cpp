@@ -52,7 +52,7 @@ struct Canvas {
 
 // Box-filter resample of the photo onto the 320 x 200 canvas.
 Canvas fit_to_screen(const RgbImage& source, Fit fit) {
-    Canvas canvas{std::vector<Rgb>(screen_width * screen_height, Rgb{0, 0, 0}), {}};
+    Canvas canvas{std::vector<Rgb>(std::size_t(screen_width) * screen_height, Rgb{0, 0, 0}), {}};
     // The monitor shows 320 x 200 on a 4:3 area, so a screen pixel is 1.2
     // times as tall as it is wide.  Padding shrinks the photo's other side
     // to fit; cropping grows it past the screen's edges.
@@ -110,7 +110,7 @@ float linear_of(float v) {
         }
         return t;
     }();
-    return table[std::size_t(std::clamp(v, 0.0f, 255.0f) * 16 + 0.5f)];
+    return table[std::size_t(std::lround(std::clamp(v, 0.0f, 255.0f) * 16))];
 }
 
 // CIE L*a*b* under D65.
@@ -149,7 +149,8 @@ class ErrorMeasure {
                        sum.b + n[c] * shades[c].b};
             return lab_of({sum.r / total, sum.g / total, sum.b / total});
         };
-        std::vector<Lab> fine_mixes(5 * 5 * 5), coarse_mixes(17 * 17 * 17);
+        std::vector<Lab> fine_mixes(std::size_t(5) * 5 * 5),
+            coarse_mixes(std::size_t(17) * 17 * 17);
         std::vector<bool> fine_known(fine_mixes.size()), coarse_known(coarse_mixes.size());
         std::vector<std::array<int, 4>> counts(source_fine_.size());
         double fine_sum = 0, coarse_sum = 0;
@@ -163,7 +164,8 @@ class ErrorMeasure {
                 ++n[colour(x + 1, y)];
                 ++n[colour(x, y + 1)];
                 ++n[colour(x + 1, y + 1)];
-                std::size_t key = std::size_t(n[0] * 25 + n[1] * 5 + n[2]);
+                std::size_t key =
+                    std::size_t(n[0]) * 25 + std::size_t(n[1]) * 5 + std::size_t(n[2]);
                 if (!fine_known[key]) {
                     fine_mixes[key] = mix_lab(n, 4);
                     fine_known[key] = true;
@@ -178,7 +180,8 @@ class ErrorMeasure {
                 for (int c = 0; c < 4; ++c)
                     n[c] = counts[cell][c] + counts[cell + 1][c] + counts[cell + cells_across_][c] +
                            counts[cell + cells_across_ + 1][c];
-                std::size_t key = std::size_t(n[0] * 289 + n[1] * 17 + n[2]);
+                std::size_t key =
+                    std::size_t(n[0]) * 289 + std::size_t(n[1]) * 17 + std::size_t(n[2]);
                 if (!coarse_known[key]) {
                     coarse_mixes[key] = mix_lab(n, 16);
                     coarse_known[key] = true;
