@@ -216,14 +216,15 @@ const std::vector<Command>& commands() {
          "refused (exit code 1).  A file that is damaged or ends before its picture\n"
          "does (a truncated PNG or JPEG alike; a screen picture or ILBM that 'tesspic\n"
          "info' calls not well-formed) is refused with exit code 1 and nothing is\n"
-         "written.  CMYK JPEGs are taken.  OUT ends in .dab, .pic, .scn, .dax, .pak, .rlb or\n"
-         ".lbm.  --palette auto (the default) picks the best four of the sixteen\n"
-         "colours, stored in the picture for EGA and VGA; cga0 and cga1 are the\n"
-         "bright CGA colour sets.  --dither defaults to floyd.  --fit pad (the default)\n"
-         "shows the whole photo, with bands of colour 0 beside or above and below it;\n"
-         "crop fills the screen and cuts off what overhangs, evenly.  IN may be - (at most\n"
-         "1 GiB).  OUT is replaced only once it is complete; it keeps its permission\n"
-         "bits, and a symbolic link there is refused.\n",
+         "written.  CMYK JPEGs are taken.\n\n"
+         "OUT ends in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm.  --palette auto (the\n"
+         "default) picks the best four of the sixteen colours, stored in the picture\n"
+         "for EGA and VGA; cga0 and cga1 are the bright CGA colour sets.  --dither\n"
+         "defaults to floyd.  --fit pad (the default) shows the whole photo, with\n"
+         "bands of colour 0 beside or above and below it; crop fills the screen and\n"
+         "cuts off what overhangs, evenly.  IN may be - (at most 1 GiB).  OUT is\n"
+         "replaced only once it is complete; it keeps its permission bits, and a\n"
+         "symbolic link there is refused.\n",
          make_command},
         {"convert",
          "usage: tesspic convert IN -o OUT\n\n"

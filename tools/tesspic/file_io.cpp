@@ -212,7 +212,8 @@ bool write_whole_file(const std::string& path, const std::vector<unsigned char>&
         }
         return true;
     }
-    error = path + ": " + std::strerror(ok ? errno : saved);
+    int cause = ok ? errno : saved;
+    error = path + ": " + (cause ? std::strerror(cause) : "cannot write");
     ::unlink(temporary.c_str());
     return false;
 }
