@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -346,6 +347,12 @@ std::optional<Script> parse_script(std::string_view text, const std::string& nam
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error) {
+    // A folder opens and reads as empty: it would run as an empty script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "the script " + path + " is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the script " + path;

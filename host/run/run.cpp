@@ -10,6 +10,7 @@
 #include "host/common/run_stopped.h"
 #include "host/common/user_folders.h"
 #include "host/headless/headless_host.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/speaker/speaker.h"
 #ifdef TESS_WINDOW
@@ -116,6 +117,13 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
         return 0;
     }
 
+    // A start directory that cannot be used is refused, not replaced by the
+    // root, and before any window opens.
+    const pc::MachineConfig config = machine_config(*options, program.name);
+    if (const std::string problem = pc::dos::config_problem(config); !problem.empty()) {
+        complain(program, problem);
+        return bad_usage;
+    }
     std::unique_ptr<pc::Host> host = make_host(*options, program, error);
     if (!host) {
         complain(program, error);
@@ -123,7 +131,7 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     }
     std::unique_ptr<pc::Machine> machine;
     try {
-        machine = std::make_unique<pc::Machine>(machine_config(*options, program.name), *host);
+        machine = std::make_unique<pc::Machine>(config, *host);
     } catch (const std::exception& e) {
         complain(program, e.what());
         return bad_usage;

@@ -57,6 +57,53 @@ TEST(PlatformProbe, BadOptionsStopBeforeAnythingRuns) {
     }
 }
 
+TEST(PlatformProbe, UnusableStartFolderOrScriptIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message; // "" when the run goes ahead
+    };
+    const Case cases[] = {
+        {{"--cd", "C:\\NOPE"}, "start directory C:\\NOPE does not exist"},
+        {{"--cd", "C:\\..\\.."}, "start directory C:\\..\\.. does not exist"},
+        {{"--cd", "C:\\PICS\\..\\.."}, "start directory C:\\PICS\\..\\.. does not exist"},
+        {{"--cd", "C:\\CON"}, "start directory C:\\CON does not exist"},
+        {{"--cd", "C:\\PICS\\NUL"}, "start directory C:\\PICS\\NUL does not exist"},
+        {{"--cd", "C:\\LOOSE.TXT"}, "start directory C:\\LOOSE.TXT does not exist"},
+        {{"--cd", "D:\\"}, "start directory D:\\ does not exist"},
+        {{"--script", "FOLDER"}, "the script FOLDER is a folder, not a file"},
+        {{"--cd", "C:\\PICS"}, ""},
+        {{"--cd", "C:\\PICS\\.."}, ""},
+    };
+    for (const Case& c : cases) {
+        e2e::TempDir dir;
+        std::filesystem::create_directories(dir.file("c/PICS"));
+        std::filesystem::create_directories(dir.file("FOLDER"));
+        e2e::write_file(dir.file("c/LOOSE.TXT"), "x");
+        e2e::write_file(dir.file("s.txt"), "");
+        std::vector<std::string> args{
+            "--headless", "--drive", "C=" + dir.file("c"), "--script", "s.txt", "--trace", "t.txt"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = e2e::run(e2e::binary("tess_probe"), args, dir.path());
+        const std::string what = c.args[0] + " " + c.args[1];
+        if (*c.message == '\0') {
+            EXPECT_EQ(r.exit_code, 3) << what << "\n" << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 2) << what;
+        EXPECT_EQ(r.err, std::string("tess_probe: ") + c.message + "\n") << what;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("t.txt"))) << what << ": nothing ran";
+    }
+    // The programs themselves, through the same start.
+    for (const char* program : {"tessellon", "tessforge"}) {
+        e2e::TempDir dir;
+        const auto r =
+            e2e::run(e2e::binary(program),
+                     {"--headless", "--drive", "C=" + dir.path(), "--cd", "C:\\NOPE"}, dir.path());
+        EXPECT_EQ(r.exit_code, 2) << program;
+        EXPECT_EQ(r.err, std::string(program) + ": start directory C:\\NOPE does not exist\n");
+    }
+}
+
 TEST(PlatformProbe, HelpAndVersion) {
     const auto help = e2e::run(e2e::binary("tess_probe"), {"--help"});
     EXPECT_EQ(help.exit_code, 0);
