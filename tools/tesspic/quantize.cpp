@@ -249,8 +249,9 @@ const ColourSet cga1_set = {0, 11, 13, 15}; // high-intensity set 1
 // The `wanted` sets of four of the sixteen colours likeliest to show the
 // picture well, best first, by a quick estimate over a colour histogram: a
 // dither shows a colour as a mix of two palette colours, so each colour
-// costs its Lab distance from the nearest mix (taken along the straight
-// line in Lab) plus a share for the grain of mixing far-apart colours.
+// costs its Lab distance from the nearest mix (along the straight line in
+// RGB, where the dithers mix) plus a share for the grain of mixing
+// far-apart colours.  Without a dither only the two ends count.
 std::vector<ColourSet> likely_sets(const Canvas& canvas, bool mixing, std::size_t wanted) {
     std::vector<int> count(512, 0);
     std::vector<Rgb> sum(512, Rgb{0, 0, 0});
@@ -262,12 +263,14 @@ std::vector<ColourSet> likely_sets(const Canvas& canvas, bool mixing, std::size_
             ++count[bin];
             sum[bin] = {sum[bin].r + p.r, sum[bin].g + p.g, sum[bin].b + p.b};
         }
-    std::vector<Lab> colours;
+    std::vector<Rgb> colours;
+    std::vector<Lab> labs;
     std::vector<float> weights;
     for (int i = 0; i < 512; ++i)
         if (count[i]) {
             float n = float(count[i]);
-            colours.push_back(lab_of({sum[i].r / n, sum[i].g / n, sum[i].b / n}));
+            colours.push_back({sum[i].r / n, sum[i].g / n, sum[i].b / n});
+            labs.push_back(lab_of(colours.back()));
             weights.push_back(n);
         }
     std::array<Lab, 16> palette;
@@ -279,19 +282,19 @@ std::vector<ColourSet> likely_sets(const Canvas& canvas, bool mixing, std::size_
     for (int a = 0; a < 16; ++a)
         for (int b = a + 1; b < 16; ++b) {
             pair_index[a][b] = int(cost.size());
-            const Lab &p = palette[a], &q = palette[b];
-            Lab d{q.l - p.l, q.a - p.a, q.b - p.b};
-            float length2 = d.l * d.l + d.a * d.a + d.b * d.b;
-            float grain = 0.5f * std::sqrt(length2);
+            const Rgb p = rgb_of(cga_colours[a]), q = rgb_of(cga_colours[b]);
+            const Rgb d{q.r - p.r, q.g - p.g, q.b - p.b};
+            const float length2 = d.r * d.r + d.g * d.g + d.b * d.b;
+            const float grain = 0.5f * delta_e(palette[a], palette[b]);
             std::vector<float> row(colours.size());
             for (std::size_t k = 0; k < colours.size(); ++k) {
-                const Lab& c = colours[k];
-                float t = ((c.l - p.l) * d.l + (c.a - p.a) * d.a + (c.b - p.b) * d.b) / length2;
+                const Rgb& c = colours[k];
+                float t = ((c.r - p.r) * d.r + (c.g - p.g) * d.g + (c.b - p.b) * d.b) / length2;
                 t = std::clamp(t, 0.0f, 1.0f);
                 if (!mixing)
                     t = std::round(t);
-                Lab mix{p.l + t * d.l, p.a + t * d.a, p.b + t * d.b};
-                row[k] = weights[k] * (delta_e(c, mix) + grain * t * (1 - t));
+                Lab mix = lab_of({p.r + t * d.r, p.g + t * d.g, p.b + t * d.b});
+                row[k] = weights[k] * (delta_e(labs[k], mix) + grain * t * (1 - t));
             }
             cost.push_back(std::move(row));
         }
