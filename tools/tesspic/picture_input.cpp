@@ -19,7 +19,8 @@ std::uint32_t rgb_of_register(std::uint8_t value) {
 
 // Pixels that are `across` wide and `down` tall become square ones: each is
 // repeated across x down times when that stays small, else the short side
-// is stretched by the nearest pixel.
+// is stretched by the nearest pixel (within the picture limits, else the
+// pixels are taken as square).
 RgbImage square_pixels(RgbImage in, int across, int down) {
     if (across <= 0 || down <= 0 || across == down)
         return in;
@@ -40,7 +41,7 @@ RgbImage square_pixels(RgbImage in, int across, int down) {
         out_h = int(std::lround(double(h) * down / across));
     }
     if (out_w > max_picture_side || out_h > max_picture_side ||
-        (out_w * 1LL * out_h > budget && out_w * 1LL * out_h > w * h))
+        out_w * 1LL * out_h > max_picture_pixels)
         return in;
     RgbImage out;
     out.width = out_w;
