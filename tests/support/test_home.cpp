@@ -1,6 +1,6 @@
-// The end-to-end tests never see the user's own folders: programs started
-// without --drive make their data folder, and take screenshots, in a home
-// of the tests' own in the build tree.
+// Linked into every test executable: tests never see the user's own
+// folders.  Programs started without --drive make their data folder, and
+// take screenshots, in a home of the tests' own in the build tree.
 #include <cstdlib>
 #include <string>
 

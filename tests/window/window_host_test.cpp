@@ -34,7 +34,12 @@ class WindowHostTest : public ::testing::Test {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         old_folder_ = fs::current_path();
-        fs::current_path(folder_); // where screenshots go
+        fs::current_path(folder_);
+        // Screenshots go to the user's pictures folder: this one.
+        fs::create_directories(folder_ / "config");
+        std::ofstream(folder_ / "config" / "user-dirs.dirs")
+            << "XDG_PICTURES_DIR=\"" << folder_.string() << "\"\n";
+        setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         std::string error;
         host::HostOptions options;
         options.machine.drives.push_back(pc::DriveMount{'C', folder_.string(), false});
