@@ -128,3 +128,40 @@ void compose_frame(Machine& machine, Frame& frame) {
 }
 
 } // namespace pc
+
+namespace pc {
+
+PointerLook pointer_look(Machine& machine) {
+    const Mouse& mouse = machine.mouse();
+    PointerLook look;
+    look.visible = mouse.pointer_visible();
+    if (!look.visible)
+        return look;
+    look.x = mouse.pixel_x();
+    look.y = mouse.pixel_y();
+    if (const PointerShape* shape = mouse.custom_shape()) {
+        look.custom = true;
+        look.masks = shape->masks;
+        look.hot_x = shape->hot_x;
+        look.hot_y = shape->hot_y;
+    }
+    return look;
+}
+
+bool text_screen_rows(Machine& machine, std::vector<std::string>& rows) {
+    const Display& display = machine.display();
+    rows.clear();
+    if (!display.text_mode())
+        return false;
+    for (int row = 0; row < 25; ++row) {
+        std::string line = display.text_row(row);
+        for (char& c : line)
+            if (c == '\0')
+                c = ' ';
+        line.erase(line.find_last_not_of(' ') + 1);
+        rows.push_back(std::move(line));
+    }
+    return true;
+}
+
+} // namespace pc

@@ -3,7 +3,9 @@
 // program read of the screen can capture it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -18,5 +20,22 @@ struct Frame {
 
 // Fills `frame` from the machine's display and mouse.
 void compose_frame(Machine& machine, Frame& frame);
+
+// What of the pointer shows in the frame.  The pointer never enters screen
+// memory, so Machine::screen_generation() does not see it move or change:
+// hosts compare looks to know when to present again.
+struct PointerLook {
+    bool visible = false;
+    int x = 0, y = 0;                      // pixels of the mode
+    bool custom = false;                   // a shape the program set, else the arrow
+    std::array<std::uint16_t, 32> masks{}; // screen mask, then cursor mask
+    int hot_x = 0, hot_y = 0;
+    bool operator==(const PointerLook&) const = default;
+};
+PointerLook pointer_look(Machine& machine);
+
+// The 25 rows of the text screen, 80 characters each, empty cells as
+// blanks and trailing blanks cut; false while a graphics mode is shown.
+bool text_screen_rows(Machine& machine, std::vector<std::string>& rows);
 
 } // namespace pc

@@ -34,6 +34,11 @@ class Host {
 
     // One machine event for the trace ("mode 1 1", "palette 0 0x00", ...).
     virtual void trace(std::string_view event) = 0;
+
+    // The program ended with `exit_code`.  By default the speaker falls
+    // silent and the trace gets "exit N"; a host that keeps more (the
+    // headless host's trace file) writes it here.
+    virtual void finish(Machine& machine, int exit_code);
 };
 
 } // namespace pc

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/clock/clock.h"
 #include "platform/display/display.h"
@@ -38,8 +39,14 @@ void Machine::poll(bool found_input) {
     keyboard_->tick();
 }
 
-void Machine::key_make(std::uint8_t scan, bool extended) {
-    keyboard_->press(scan, extended);
+void Machine::key_make(std::uint8_t scan, bool extended, bool repeat) {
+    keyboard_->press(scan, extended, repeat);
+}
+void Machine::key_tap(std::uint8_t scan, bool extended) {
+    keyboard_->press_tap(scan, extended);
+}
+bool Machine::key_tap_taken() const {
+    return keyboard_->tap_taken();
 }
 void Machine::key_break(std::uint8_t scan, bool extended) {
     keyboard_->release(scan, extended);
@@ -49,6 +56,20 @@ void Machine::mouse_move(int x, int y) {
 }
 void Machine::mouse_button(int button, bool down) {
     mouse_->set_button(button, down);
+}
+bool Machine::mouse_press_seen(int button) const {
+    return mouse_->press_seen(button);
+}
+std::uint64_t Machine::screen_generation() const {
+    return display_->generation();
+}
+void Machine::silence() {
+    speaker_->stop();
+}
+
+void Host::finish(Machine& machine, int exit_code) {
+    machine.silence();
+    trace("exit " + std::to_string(exit_code));
 }
 
 Machine& machine() {

@@ -40,13 +40,24 @@ class Machine {
     // Every input poll of a program ends here: the host gets its turn.
     void poll(bool found_input);
 
-    // Input entry points for hosts (set-1 scan codes; extended keys carry
-    // their 0xE0 prefix in `extended`).  Mouse x, y are pixels of the
-    // current display mode.
-    void key_make(std::uint8_t scan, bool extended);
+    // ---- what hosts reach for; they need no device header ----
+    // Input (set-1 scan codes; extended keys carry their 0xE0 prefix in
+    // `extended`).  A made key repeats while it stays down unless `repeat`
+    // is false.  Mouse x, y are pixels of the current display mode.
+    void key_make(std::uint8_t scan, bool extended, bool repeat = true);
     void key_break(std::uint8_t scan, bool extended);
+    // A tapped key: made without repeat; key_tap_taken() turns true once the
+    // program has the key (read, flushed, or handed to its handler).
+    void key_tap(std::uint8_t scan, bool extended);
+    bool key_tap_taken() const;
     void mouse_move(int x, int y);
     void mouse_button(int button, bool down); // 0 left, 1 right
+    // True once the program has read `button` as down since it went down.
+    bool mouse_press_seen(int button) const;
+    // Changes whenever anything the monitor shows may have changed.
+    std::uint64_t screen_generation() const;
+    // The speaker falls silent (the run is over).
+    void silence();
 
   private:
     MachineConfig config_;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/display.h"
+#include "platform/frame.h"
 
 namespace host {
 namespace {
@@ -71,21 +71,16 @@ bool write_pgm(const std::string& path, const pc::Frame& frame, std::string& err
     });
 }
 
-bool write_text_screen(const std::string& path, const pc::Display& display, std::string& error) {
-    if (!display.text_mode()) {
+bool write_text_screen(const std::string& path, pc::Machine& machine, std::string& error) {
+    std::vector<std::string> rows;
+    if (!pc::text_screen_rows(machine, rows)) {
         error = "cannot write " + path + ": the screen shows a graphics mode, not text";
         return false;
     }
     return write_through_temporary(path, error, [&](std::FILE* file) {
-        for (int row = 0; row < 25; ++row) {
-            std::string line = display.text_row(row);
-            // Empty cells read as blanks.
-            for (char& c : line)
-                if (c == '\0')
-                    c = ' ';
-            line.erase(line.find_last_not_of(' ') + 1);
-            line += '\n';
-            std::fwrite(line.data(), 1, line.size(), file);
+        for (const std::string& row : rows) {
+            std::fwrite(row.data(), 1, row.size(), file);
+            std::fputc('\n', file);
         }
         return true;
     });

@@ -5,10 +5,6 @@
 
 #include "platform/frame.h"
 
-namespace pc {
-class Display;
-}
-
 namespace host {
 
 // The frame as an 8-bit RGB PNG.
@@ -17,6 +13,6 @@ bool write_png(const std::string& path, const pc::Frame& frame, std::string& err
 bool write_pgm(const std::string& path, const pc::Frame& frame, std::string& error);
 // The 80 x 25 text screen, one line a row without trailing blanks.  Fails
 // when a graphics mode is shown.
-bool write_text_screen(const std::string& path, const pc::Display& display, std::string& error);
+bool write_text_screen(const std::string& path, pc::Machine& machine, std::string& error);
 
 } // namespace host

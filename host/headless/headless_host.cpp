@@ -8,12 +8,8 @@
 
 #include "host/common/run_stopped.h"
 #include "host/headless/captures.h"
-#include "platform/display/display.h"
 #include "platform/frame.h"
-#include "platform/keyboard/keyboard.h"
 #include "platform/machine.h"
-#include "platform/mouse/mouse.h"
-#include "platform/speaker/speaker.h"
 
 namespace host {
 
@@ -107,39 +103,36 @@ bool HeadlessHost::ready() const {
 }
 
 void HeadlessHost::release_pending(pc::Machine& machine, bool force) {
-    if (pending_tap_ &&
-        (force || (polls_ > pending_since_poll_ && machine.keyboard().tap_taken()))) {
-        pc::Keyboard& keyboard = machine.keyboard();
-        keyboard.release(pending_tap_->key.make, pending_tap_->key.extended);
+    if (pending_tap_ && (force || (polls_ > pending_since_poll_ && machine.key_tap_taken()))) {
+        machine.key_break(pending_tap_->key.make, pending_tap_->key.extended);
         for (auto m = pending_tap_->modifiers.rbegin(); m != pending_tap_->modifiers.rend(); ++m)
-            keyboard.release(m->make, m->extended);
+            machine.key_break(m->make, m->extended);
         pending_tap_.reset();
     }
-    if (pending_click_ && (force || machine.mouse().press_seen(*pending_click_))) {
+    if (pending_click_ && (force || machine.mouse_press_seen(*pending_click_))) {
         machine.mouse_button(*pending_click_, false);
         pending_click_.reset();
     }
 }
 
 void HeadlessHost::run_command(pc::Machine& machine, const Command& command) {
-    pc::Keyboard& keyboard = machine.keyboard();
     bool input = true;
     switch (command.kind) {
     case CommandKind::tap:
         for (const KeyId& m : command.chord.modifiers)
-            keyboard.press(m.make, m.extended, false);
-        keyboard.press_tap(command.chord.key.make, command.chord.key.extended);
+            machine.key_make(m.make, m.extended, false);
+        machine.key_tap(command.chord.key.make, command.chord.key.extended);
         pending_tap_ = command.chord;
         break;
     case CommandKind::down:
         for (const KeyId& m : command.chord.modifiers)
-            keyboard.press(m.make, m.extended, false);
-        keyboard.press(command.chord.key.make, command.chord.key.extended, true);
+            machine.key_make(m.make, m.extended, false);
+        machine.key_make(command.chord.key.make, command.chord.key.extended, true);
         break;
     case CommandKind::up:
-        keyboard.release(command.chord.key.make, command.chord.key.extended);
+        machine.key_break(command.chord.key.make, command.chord.key.extended);
         for (auto m = command.chord.modifiers.rbegin(); m != command.chord.modifiers.rend(); ++m)
-            keyboard.release(m->make, m->extended);
+            machine.key_break(m->make, m->extended);
         break;
     case CommandKind::mouse:
         machine.mouse_move(command.x, command.y);
@@ -175,7 +168,7 @@ void HeadlessHost::capture(pc::Machine& machine, const Command& command) {
     std::string error;
     bool done;
     if (command.kind == CommandKind::text) {
-        done = write_text_screen(command.file, machine.display(), error);
+        done = write_text_screen(command.file, machine, error);
     } else {
         pc::Frame frame;
         pc::compose_frame(machine, frame);
@@ -209,8 +202,7 @@ std::vector<std::string> HeadlessHost::trace_lines() const {
 }
 
 void HeadlessHost::finish(pc::Machine& machine, int code) {
-    machine.speaker().stop();
-    trace("exit " + std::to_string(code));
+    Host::finish(machine, code);
     std::lock_guard<std::mutex> lock(trace_mutex_);
     if (trace_file_)
         std::fflush(trace_file_);

@@ -62,7 +62,7 @@ class HeadlessHost : public pc::Host {
     void trace(std::string_view event) override;
 
     // Stops the tone still sounding, traces "exit CODE" and flushes the trace.
-    void finish(pc::Machine& machine, int code);
+    void finish(pc::Machine& machine, int code) override;
 
     std::vector<std::string> trace_lines() const;
     std::uint32_t tone_hz() const { return tone_hz_; }

@@ -12,7 +12,6 @@
 #include "host/headless/headless_host.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
-#include "platform/speaker/speaker.h"
 #ifdef TESS_WINDOW
 #include "host/window/window_host.h"
 #endif
@@ -69,6 +68,7 @@ std::unique_ptr<pc::Host> make_host(const HostOptions& options, const ProgramInf
         auto headless = std::make_unique<HeadlessHost>(std::move(*script));
         if (!options.trace.empty() && !headless->open_trace(options.trace, error))
             return nullptr;
+        headless->start_watchdog(watchdog_seconds);
         return headless;
     }
 #if defined(TESS_WEB)
@@ -136,18 +136,10 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
         complain(program, e.what());
         return bad_usage;
     }
-    auto* headless = dynamic_cast<HeadlessHost*>(host.get());
-    if (headless)
-        headless->start_watchdog(watchdog_seconds);
 
     pc::install_machine(machine.get());
     const int code = run_entry(program);
-    if (headless) {
-        headless->finish(*machine, code);
-    } else {
-        machine->speaker().stop();
-        host->trace("exit " + std::to_string(code));
-    }
+    host->finish(*machine, code);
     pc::install_machine(nullptr);
     machine.reset();
     return code;

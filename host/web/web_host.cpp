@@ -16,10 +16,8 @@
 
 #include "host/web/dom_key_map.h"
 #include "host/window/window_geometry.h"
-#include "platform/display/display.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
-#include "platform/mouse/mouse.h"
 
 // The page's side (host/web/web_library.js).
 extern "C" {
@@ -66,32 +64,6 @@ struct Event {
     std::string code;
 };
 
-struct PointerLook {
-    bool visible = false;
-    int x = 0, y = 0;
-    bool custom = false;
-    std::array<std::uint16_t, 32> masks{};
-    int hot_x = 0, hot_y = 0;
-    bool operator==(const PointerLook&) const = default;
-};
-
-PointerLook pointer_look(pc::Machine& machine) {
-    const pc::Mouse& mouse = machine.mouse();
-    PointerLook look;
-    look.visible = mouse.pointer_visible();
-    if (look.visible) {
-        look.x = mouse.pixel_x();
-        look.y = mouse.pixel_y();
-        if (const pc::PointerShape* shape = mouse.custom_shape()) {
-            look.custom = true;
-            look.masks = shape->masks;
-            look.hot_x = shape->hot_x;
-            look.hot_y = shape->hot_y;
-        }
-    }
-    return look;
-}
-
 class WebHost : public pc::Host {
   public:
     void poll(pc::Machine& machine, bool found_input) override;
@@ -126,7 +98,7 @@ class WebHost : public pc::Host {
     bool presented_ = false;
     std::uint64_t shown_generation_ = 0;
     std::uint64_t last_poll_generation_ = 0;
-    PointerLook shown_pointer_;
+    pc::PointerLook shown_pointer_;
     std::uint64_t next_present_us_ = 0;
     std::uint64_t last_yield_us_ = 0;
     int empty_polls_ = 0;
@@ -171,7 +143,7 @@ bool WebHost::deliver_input(pc::Machine& machine) {
             break;
         if (next.kind == mouse_up) {
             const int button = next.numbers[2] == 2 ? 1 : 0;
-            if (press_unread_[button] && !machine.mouse().press_seen(button) && press_polls_ < 8)
+            if (press_unread_[button] && !machine.mouse_press_seen(button) && press_polls_ < 8)
                 break;
             press_unread_[button] = false;
         }
@@ -274,8 +246,8 @@ void WebHost::layout() {
 }
 
 bool WebHost::present_if_due(pc::Machine& machine) {
-    const std::uint64_t generation = machine.display().generation();
-    const PointerLook pointer = pointer_look(machine);
+    const std::uint64_t generation = machine.screen_generation();
+    const pc::PointerLook pointer = pc::pointer_look(machine);
     if (presented_ && generation == shown_generation_ && pointer == shown_pointer_)
         return false;
     const std::uint64_t now = now_us();
@@ -318,7 +290,7 @@ void WebHost::poll(pc::Machine& machine, bool found_input) {
     machine_ = &machine;
     ++press_polls_;
     const bool delivered = deliver_input(machine);
-    const std::uint64_t generation = machine.display().generation();
+    const std::uint64_t generation = machine.screen_generation();
     const bool drawing = generation != last_poll_generation_;
     last_poll_generation_ = generation;
     const bool frame_waiting = present_if_due(machine);

@@ -24,10 +24,8 @@
 #include "host/window/screenshot.h"
 #include "host/window/sdl_audio.h"
 #include "host/window/sdl_window.h"
-#include "platform/display/display.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
-#include "platform/mouse/mouse.h"
 
 namespace host {
 namespace {
@@ -48,34 +46,6 @@ constexpr int release_wait_polls = 8;
 constexpr std::uint64_t release_wait_us = 250000;
 
 using Clock = std::chrono::steady_clock;
-
-// What of the pointer shows in the frame.  The pointer never enters screen
-// memory, so the display's generation does not see it move or change.
-struct PointerLook {
-    bool visible = false;
-    int x = 0, y = 0;
-    bool custom = false;
-    std::array<std::uint16_t, 32> masks{};
-    int hot_x = 0, hot_y = 0;
-    bool operator==(const PointerLook&) const = default;
-};
-
-PointerLook pointer_look(pc::Machine& machine) {
-    const pc::Mouse& mouse = machine.mouse();
-    PointerLook look;
-    look.visible = mouse.pointer_visible();
-    if (!look.visible)
-        return look;
-    look.x = mouse.pixel_x();
-    look.y = mouse.pixel_y();
-    if (const pc::PointerShape* shape = mouse.custom_shape()) {
-        look.custom = true;
-        look.masks = shape->masks;
-        look.hot_x = shape->hot_x;
-        look.hot_y = shape->hot_y;
-    }
-    return look;
-}
 
 // 0 left, 1 right, -1 a button the PC's mouse does not have.
 int button_index(Uint8 button) {
@@ -133,7 +103,7 @@ class WindowHost : public pc::Host {
     bool presented_ = false;
     std::uint64_t shown_generation_ = 0;
     std::uint64_t last_poll_generation_ = 0;
-    PointerLook shown_pointer_;
+    pc::PointerLook shown_pointer_;
     std::uint64_t next_present_us_ = 0;
     int empty_polls_ = 0;
 
@@ -183,8 +153,8 @@ void WindowHost::tone(std::uint32_t hz) {
 // ---- presenting --------------------------------------------------------------
 
 bool WindowHost::present_if_due(pc::Machine& machine) {
-    std::uint64_t generation = machine.display().generation();
-    PointerLook pointer = pointer_look(machine);
+    std::uint64_t generation = machine.screen_generation();
+    pc::PointerLook pointer = pc::pointer_look(machine);
     window_->set_cursor_over_picture_hidden(pointer.visible);
     if (presented_ && generation == shown_generation_ && pointer == shown_pointer_)
         return false;
@@ -247,7 +217,7 @@ void WindowHost::poll(pc::Machine& machine, bool found_input) {
     for (UnreadPress& press : unread_press_)
         press.polls += press.waiting ? 1 : 0;
     bool delivered = deliver_input(machine);
-    std::uint64_t generation = machine.display().generation();
+    std::uint64_t generation = machine.screen_generation();
     bool drawing = generation != last_poll_generation_;
     last_poll_generation_ = generation;
     bool frame_waiting = present_if_due(machine);
@@ -322,7 +292,7 @@ bool WindowHost::release_waits(pc::Machine& machine, int button) {
     UnreadPress& press = unread_press_[button];
     const bool gave_up =
         press.polls >= release_wait_polls && now_us() - press.since_us >= release_wait_us;
-    if (!machine.mouse().press_seen(button) && !gave_up)
+    if (!machine.mouse_press_seen(button) && !gave_up)
         return true;
     press.waiting = false;
     return false;
