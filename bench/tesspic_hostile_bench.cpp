@@ -1,0 +1,155 @@
+// The toolkit on files that lie about their size: the most a refusal or a
+// capped read costs.  A progressive JPEG claiming the largest picture taken
+// (its decoder holds every coefficient before it finds the data missing),
+// the contact sheet of a two-million-graphic library, and `info` of endless
+// inputs of the kinds read furthest.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "tools/tesspic/commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An 8 x 8 grey progressive JPEG, no subsampling, whose frame claims
+// `width` x `height`.
+std::string lying_jpeg(int width, int height) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &data, &size);
+    cinfo.image_width = cinfo.image_height = 8;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(24, 128);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string bytes(reinterpret_cast<char*>(data), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(data);
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (std::uint8_t(bytes[i]) == 0xFF && std::uint8_t(bytes[i + 1]) == 0xC2) {
+            bytes[i + 5] = char(height >> 8);
+            bytes[i + 6] = char(height);
+            bytes[i + 7] = char(width >> 8);
+            bytes[i + 8] = char(width);
+            break;
+        }
+    return bytes;
+}
+
+class Scratch {
+  public:
+    Scratch() {
+        char pattern[] = "/tmp/tess-hostile-bench-XXXXXX";
+        if (::mkdtemp(pattern))
+            folder_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    bool ready() const { return !folder_.empty(); }
+    std::string path(const char* name) const { return (folder_ / name).string(); }
+
+  private:
+    fs::path folder_;
+};
+
+// Runs a command with its messages sent to /dev/null; its exit code.
+int quietly(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
+    std::fflush(stderr);
+    int saved = ::dup(2), null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 2);
+    int code = command(args);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(null);
+    ::close(saved);
+    return code;
+}
+
+void BM_TesspicRefusesLyingJpeg(benchmark::State& state) {
+    Scratch scratch;
+    if (!scratch.ready()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    std::FILE* f = std::fopen(scratch.path("lie.jpg").c_str(), "wb");
+    std::string bytes = lying_jpeg(12500, 8000); // 100 million pixels
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    const std::vector<std::string> args = {scratch.path("lie.jpg"), "-o", scratch.path("O.DAB")};
+    for (auto _ : state)
+        if (quietly(tesspic::make_command, args) != tesspic::exit_bad_file)
+            state.SkipWithError("the lying JPEG was not refused");
+}
+BENCHMARK(BM_TesspicRefusesLyingJpeg)->Unit(benchmark::kMillisecond);
+
+void BM_TesspicSheetOfHugeLibrary(benchmark::State& state) {
+    Scratch scratch;
+    if (!scratch.ready()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    for (const char* name : {"HUGE.NAM", "HUGE.DAT"})
+        std::fclose(std::fopen(scratch.path(name).c_str(), "wb"));
+    fs::resize_file(scratch.path("HUGE.NAM"), 2000000ull * 16); // sparse
+    fs::resize_file(scratch.path("HUGE.DAT"), 2000000ull * 572);
+    const std::vector<std::string> args = {scratch.path("HUGE.NAM"), "-o",
+                                           scratch.path("sheet.png")};
+    for (auto _ : state)
+        if (quietly(tesspic::show_command, args) != tesspic::exit_ok)
+            state.SkipWithError("show failed");
+}
+BENCHMARK(BM_TesspicSheetOfHugeLibrary)->Unit(benchmark::kMillisecond);
+
+// Argument: 0 an endless name file, 1 an endless ILBM.
+void BM_TesspicInfoOfEndlessInput(benchmark::State& state) {
+    Scratch scratch;
+    if (!scratch.ready()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const char* name = state.range(0) == 0 ? "zero.nam" : "zero.lbm";
+    fs::create_symlink("/dev/zero", scratch.path(name));
+    const std::vector<std::string> args = {scratch.path(name)};
+    std::fflush(stdout);
+    int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quietly(tesspic::info_command, args));
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(null);
+    ::close(saved);
+}
+BENCHMARK(BM_TesspicInfoOfEndlessInput)
+    ->ArgName("ilbm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
