@@ -9,6 +9,8 @@
   var drive = store + '/C'; // drive C:, shared by both programs
   Module.arguments = [program, '--drive', 'C=' + drive];
   if (adapter) Module.arguments.push('--adapter', adapter);
+  // A fixed time of day gives the same deal on every visit (for tests).
+  if (params.get('time')) Module.arguments.push('--time', params.get('time'));
 
   var t = {
     program: program,
@@ -25,6 +27,7 @@
   var pendingWake = null, wakeOnInput = false, timer = 0;
   var channel = new MessageChannel();
   function wakeNow() {
+    t.waiting = false;
     if (!pendingWake) return;
     var wake = pendingWake;
     pendingWake = null;
@@ -35,6 +38,8 @@
   t.sleep = function(ms, wake, wakeUp) {
     pendingWake = wakeUp;
     wakeOnInput = wake;
+    // The program waits for input: what a test waits for before its next key.
+    t.waiting = wake && !t.events.length;
     if (ms <= 0 || (wake && t.events.length)) channel.port2.postMessage(0);
     else timer = setTimeout(wakeNow, ms);
   };
@@ -167,6 +172,7 @@
   function storeNow(done) {
     if (storing) { storeAgain = true; return; }
     storing = true;
+    t.unstored = false;
     FS.syncfs(false, function(err) {
       storing = false;
       if (err) t.pageErrors.push('storing drive C: failed: ' + err);
@@ -177,8 +183,9 @@
     });
   }
   function changed() {
+    t.unstored = true;
     clearTimeout(storeTimer);
-    storeTimer = setTimeout(storeNow, 250);
+    storeTimer = setTimeout(storeNow, 50);
   }
   t.storeNow = storeNow;
   // Every change to the drive is stored soon after it, whatever made it.

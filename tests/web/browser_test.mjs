@@ -1,0 +1,314 @@
+// The browser edition in a real browser: the system's Chromium driven by
+// playwright-core.  Each case plays a headless script in the page and checks
+// it against the native programs running the same script headless: every
+// `shot` must be the same pixels on the canvas, every file the same bytes.
+//
+//   node browser_test.mjs WEB-FOLDER NATIVE-BUILD-FOLDER
+//
+// Prints one line a case and "N passed, N failed" last; exit code 1 on a
+// failure.
+import { chromium } from 'playwright-core';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, '../..');
+const webFolder = path.resolve(process.argv[2] || path.join(source, 'build-web/web'));
+const nativeBuild = path.resolve(process.argv[3] || path.join(source, 'build'));
+const samples = path.join(source, 'samples');
+const startTime = '12:00:00.00';
+
+// ---- the native side -----------------------------------------------------------
+
+function copyFolder(from, to) {
+  fs.mkdirSync(to, { recursive: true });
+  for (const name of fs.readdirSync(from)) fs.copyFileSync(path.join(from, name), path.join(to, name));
+}
+
+// Runs a program headless on a copy of the samples; the shots land in the
+// run's folder.
+function runNative(program, script, extra = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tess-web-'));
+  const drive = path.join(dir, 'C');
+  copyFolder(samples, drive);
+  for (const [name, bytes] of Object.entries(extra)) fs.writeFileSync(path.join(drive, name), bytes);
+  fs.writeFileSync(path.join(dir, 'run.script'), script);
+  const run = spawnSync(path.join(nativeBuild, program),
+    ['--headless', '--script', 'run.script', '--trace', 'run.trace', '--time', startTime,
+     '--drive', 'C=' + drive], { cwd: dir, timeout: 120000 });
+  return { dir, drive, code: run.status, trace: fs.readFileSync(path.join(dir, 'run.trace'), 'utf8') };
+}
+
+// ---- the page --------------------------------------------------------------------
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+// A plain static server, as any host of the page would be: no special headers.
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft',
+                   Right: 'ArrowRight', PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert',
+                   Del: 'Delete', Ctrl: 'Control' };
+function playwrightKey(name) {
+  return name.split('+').map((part) => keyNames[part] || part).join('+');
+}
+
+class Page {
+  constructor(page, errors) {
+    this.page = page;
+    this.errors = errors;
+  }
+
+  // The program waits for input, with nothing queued, for a settled while:
+  // the browser's form of the headless timing rule.
+  async settle() {
+    let quiet = 0;
+    for (let tries = 0; tries < 2000 && quiet < 4; ++tries) {
+      const waiting = await this.page.evaluate(
+        () => !!(window.Module && Module.tess && Module.tess.waiting && !Module.tess.events.length));
+      quiet = waiting ? quiet + 1 : 0;
+      await this.page.waitForTimeout(15);
+    }
+    if (quiet < 4) throw new Error('the program never settled waiting for input');
+  }
+
+  async click(x, y, button) {
+    const box = await this.page.locator('#screen').boundingBox();
+    const size = await this.page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return [c.width, c.height];
+    });
+    await this.page.mouse.click(box.x + (x + 0.5) * box.width / size[0],
+                                box.y + (y + 0.5) * box.height / size[1], { button });
+  }
+
+  // Differences between the canvas and a PNG the native program wrote.
+  async compareWith(pngFile) {
+    const data = fs.readFileSync(pngFile).toString('base64');
+    return this.page.evaluate(async (data) => {
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                             { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const screen = document.getElementById('screen');
+      if (screen.width !== bitmap.width || screen.height !== bitmap.height)
+        return { size: [screen.width, screen.height, bitmap.width, bitmap.height], differ: -1 };
+      const scratch = document.createElement('canvas');
+      scratch.width = bitmap.width;
+      scratch.height = bitmap.height;
+      const context = scratch.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const want = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+      let differ = 0;
+      for (let i = 0; i < want.length; i += 4) {
+        if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++differ;
+      }
+      return { differ };
+    }, data);
+  }
+
+  // Plays a headless script; each shot is compared with the native run's.
+  async play(script, native) {
+    for (const line of script.split('\n')) {
+      const words = line.trim().split(/\s+/);
+      const verb = words[0];
+      if (!verb || verb.startsWith('#') || verb === 'pixels' || verb === 'text') continue;
+      await this.settle();
+      if (verb === 'key') {
+        const times = words[2] && words[2].startsWith('x') ? Number(words[2].slice(1)) : 1;
+        for (let i = 0; i < times; ++i) {
+          await this.page.keyboard.press(playwrightKey(words[1]));
+          if (i + 1 < times) await this.settle();
+        }
+      } else if (verb === 'type') {
+        const text = line.trim().slice(5);
+        for (let i = 0; i < text.length; ++i) {
+          if (i) await this.settle();
+          await this.page.keyboard.press(text[i] === ' ' ? 'Space' : text[i]);
+        }
+      } else if (verb === 'wait') {
+        await this.page.waitForTimeout(Number(words[1]));
+      } else if (verb === 'click') {
+        await this.click(Number(words[1]), Number(words[2]), words[3] || 'left');
+      } else if (verb === 'shot') {
+        const result = await this.compareWith(path.join(native.dir, words[1]));
+        if (result.differ !== 0) {
+          // Both pictures beside each other for whoever looks into it.
+          const keep = fs.mkdtempSync(path.join(os.tmpdir(), 'tess-web-failed-'));
+          const url = await this.page.evaluate(() => document.getElementById('screen').toDataURL());
+          fs.writeFileSync(path.join(keep, 'browser-' + words[1]), Buffer.from(url.split(',')[1], 'base64'));
+          fs.copyFileSync(path.join(native.dir, words[1]), path.join(keep, 'native-' + words[1]));
+          throw new Error(`${words[1]}: ${JSON.stringify(result)} pixels differ from the native shot (both in ${keep})`);
+        }
+      } else {
+        throw new Error('script command the browser test does not play: ' + line);
+      }
+    }
+    await this.settle();
+  }
+
+  // Drive C: is in the browser's storage: nothing waits to be stored.
+  async stored() {
+    await this.page.waitForFunction(() => !Module.tess.unstored && Module.tess.stored > 0, null,
+                                    { timeout: 10000 });
+  }
+
+  tess(expression) {
+    return this.page.evaluate(expression);
+  }
+
+  // A file of drive C: as the files panel downloads it.
+  async download(name) {
+    await this.page.locator('#drive summary').click();
+    const [download] = await Promise.all([
+      this.page.waitForEvent('download'),
+      this.page.locator('#files a', { hasText: 'C:\\' + name }).click(),
+    ]);
+    const file = await download.path();
+    await this.page.locator('#drive summary').click();
+    await this.page.locator('#screen').focus();
+    return fs.readFileSync(file);
+  }
+}
+
+// ---- the cases -----------------------------------------------------------------------
+
+const makerStart = 'wait 100\nkey Esc\nkey Esc\n';
+const repeat = (key, n) => (n > 0 ? `key ${key} x${n}\n` : '');
+const menuMoves = (from, to) => {
+  let keys = '';
+  for (let i = from; i !== to; i = (i % 6) + 1) keys += 'key Down\n';
+  return keys;
+};
+// The maker's road from the bar to a saved picture: the first library,
+// graphic 1, size 2x2, colours 2 on 1, stamped where it starts, saved as
+// PARTY.  (Keyboard placement moves for as long as the key is held, so a
+// browser's key press moves it further than a headless tap.)
+const makerRoad = makerStart + 'key Ctrl+g\nkey Enter\nkey Right\nkey Enter\n' +
+  repeat('Right', 4) + 'key Enter\n' + repeat('Down', 2) + 'key Enter\n' + repeat('Down', 3) +
+  'key Enter\n' + repeat('Down', 3) + 'key Enter\n' + 'key Enter\n' + 'key Ctrl+s\nkey Right\n' + repeat('Down', 5) + 'key Enter\ntype party\nkey Enter\n' +
+  'shot saved.png\n';
+// The player deals a sample, gives up and saves the game as DEAL.QMS.
+const playerDeal = menuMoves(1, 2) + 'key Enter\nkey Enter\n' + menuMoves(2, 3) +
+  'key Enter\nshot view.png\nkey Space\nshot dealt.png\nkey Esc\nshot giveup.png\nkey Space\n' +
+  menuMoves(3, 4) + 'key Enter\nkey Down\nkey Enter\ntype deal\nkey Enter\nshot saved.png\n';
+// After a reload: Load Unfinished Puzzle, the saved game (DEAL.QMS is
+// listed before SAMPLE.QMS), Solve Puzzle.
+const playerLoad = menuMoves(1, 5) + 'key Enter\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Space\n' +
+  'shot loaded.png\n';
+
+const cases = [
+  ['the player\'s menu is pixel-identical to the native capture', async (open) => {
+    const native = runNative('tessellon', 'shot menu.png\n');
+    const page = await open('?program=tessellon');
+    await page.play('shot menu.png\n', native);
+  }],
+  ['keys move the menu\'s highlight', async (open) => {
+    const script = 'key Down\nshot one.png\nkey Down\nshot two.png\nkey Up\nkey Up\nshot menu.png\n';
+    const native = runNative('tessellon', script);
+    const page = await open('?program=tessellon');
+    await page.play(script, native);
+  }],
+  ['other adapters: the menu on CGA and on Hercules', async (open) => {
+    for (const adapter of ['cga', 'hercules']) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tess-web-'));
+      copyFolder(samples, path.join(dir, 'C'));
+      fs.writeFileSync(path.join(dir, 's'), 'shot menu.png\n');
+      spawnSync(path.join(nativeBuild, 'tessellon'), ['--headless', '--script', 's', '--adapter', adapter,
+        '--drive', 'C=' + path.join(dir, 'C')], { cwd: dir });
+      const page = await open('?program=tessellon&adapter=' + adapter);
+      await page.play('shot menu.png\n', { dir });
+    }
+  }],
+  ['a sample dealt, given up, saved; after a reload loaded again', async (open) => {
+    const native = runNative('tessellon', playerDeal);
+    const page = await open(`?program=tessellon&time=${startTime}`);
+    await page.play(playerDeal, native);
+    const saved = fs.readFileSync(path.join(native.drive, 'DEAL.QMS'));
+    if (!saved.equals(await page.download('DEAL.QMS'))) throw new Error('DEAL.QMS differs from the native save');
+    await page.stored();
+    await page.page.reload();
+    await page.play(playerLoad, runNative('tessellon', playerLoad, { 'DEAL.QMS': saved }));
+  }],
+  ['the maker\'s road to a saved picture gives the native maker\'s bytes, kept over a reload', async (open) => {
+    const native = runNative('tessforge', makerRoad);
+    const want = fs.readFileSync(path.join(native.drive, 'PARTY.DAB'));
+    if (want.length !== 16377) throw new Error('the native maker saved ' + want.length + ' bytes');
+    const page = await open('?program=tessforge');
+    await page.play(makerRoad, native);
+    if (!want.equals(await page.download('PARTY.DAB'))) throw new Error('PARTY.DAB differs from the native save');
+    await page.stored();
+    await page.page.reload();
+    await page.settle();
+    if (!want.equals(await page.download('PARTY.DAB'))) throw new Error('PARTY.DAB was not kept over the reload');
+  }],
+  ['Ctrl+Q and Enter end the maker', async (open) => {
+    const page = await open('?program=tessforge');
+    await page.play(makerStart + 'key Ctrl+q\nkey Enter\n', null).catch(() => {});
+    const exit = await page.tess(() => Module.tess.exitCode);
+    if (exit !== 0) throw new Error('exit code ' + exit);
+    const trace = await page.tess(() => Module.tess.traceLines.join('\n'));
+    if (!trace.includes('video-mode 3')) throw new Error('the maker did not restore the text mode');
+  }],
+];
+
+// ---- running them ---------------------------------------------------------------------
+
+const executable = process.env.CHROMIUM ||
+  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+const server = await serve(webFolder);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({ executablePath: executable, args });
+let passed = 0, failed = 0;
+for (const [name, body] of cases) {
+  // Each case has its own profile, so drive C: starts from the samples.
+  const context = await browser.newContext({ acceptDownloads: true });
+  const pages = [];
+  const open = async (query) => {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    await page.goto(base + query);
+    const wrapped = new Page(page, errors);
+    pages.push(wrapped);
+    return wrapped;
+  };
+  try {
+    await body(open);
+    for (const page of pages) {
+      const inPage = await page.tess(() => Module.tess.pageErrors).catch(() => []);
+      const errors = page.errors.concat(inPage);
+      if (errors.length) throw new Error('page errors: ' + errors.join('; '));
+    }
+    ++passed;
+    console.log('ok   ' + name);
+  } catch (error) {
+    ++failed;
+    console.log('FAIL ' + name + ': ' + error.message);
+  }
+  await context.close();
+}
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
