@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/dos/dos.h"
+
 namespace host {
 namespace {
 
@@ -80,19 +82,13 @@ bool parse_time(const std::string& text, pc::TimeOfDay& time) {
     return true;
 }
 
-// L=DIR or L=DIR:ro
+// L=DIR or L=DIR:ro, read by the DOS layer's own rule; the folder must
+// exist and is kept as an absolute path.
 bool parse_drive(const std::string& text, pc::DriveMount& mount, std::string& error) {
-    if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
+    std::string problem;
+    if (!pc::dos::parse_drive_mount(text, mount, problem)) {
         error = "--drive wants L=FOLDER or L=FOLDER:ro, not '" + text + "'";
         return false;
-    }
-    mount.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    mount.host_dir = text.substr(2);
-    mount.read_only = false;
-    if (mount.host_dir.size() > 3 &&
-        mount.host_dir.compare(mount.host_dir.size() - 3, 3, ":ro") == 0) {
-        mount.read_only = true;
-        mount.host_dir.resize(mount.host_dir.size() - 3);
     }
     if (!is_directory(mount.host_dir)) {
         error = "--drive " + std::string(1, mount.letter) + ": no such folder: " + mount.host_dir;
