@@ -1,0 +1,180 @@
+// The user's folders: drive C:'s default (the data folder, made once with
+// a copy of the samples) and the screenshots' folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/common/user_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserFolders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tess-folders-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "home");
+        setenv("HOME", (root_ / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        fs::create_directories(root_ / "samples");
+        write(root_ / "samples" / "A.DAB", "picture");
+        write(root_ / "samples" / "B.QMS", "puzzle");
+        // Installed samples are read-only to the user.
+        fs::permissions(root_ / "samples" / "A.DAB", fs::perms::owner_read | fs::perms::group_read);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    static void write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string samples() const { return (root_ / "samples").string(); }
+    std::string data() const { return (root_ / "data" / "tessellon").string(); }
+    void pictures_at(const std::string& folder) const {
+        fs::create_directories(root_ / "config");
+        write(root_ / "config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"" + folder + "\"\n");
+    }
+
+    fs::path root_;
+};
+
+TEST_F(UserFolders, TheDataFolderIsMadeOnceWithWritableCopiesOfTheSamples) {
+    ASSERT_EQ(host::data_folder(), data());
+    std::string warning;
+    const pc::DriveMount drive = host::default_drive(data(), samples(), warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(drive.letter, 'C');
+    EXPECT_EQ(drive.host_dir, data());
+    EXPECT_FALSE(drive.read_only);
+    EXPECT_EQ(read(data() + "/A.DAB"), "picture");
+    EXPECT_EQ(read(data() + "/B.QMS"), "puzzle");
+    EXPECT_NE(fs::status(data() + "/A.DAB").permissions() & fs::perms::owner_write, fs::perms::none)
+        << "the user's copy of a sample is the user's to change";
+    // Only the data folder is left beside it: the copy was made aside.
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(root_ / "data")) {
+        EXPECT_EQ(entry.path().filename(), "tessellon");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+
+    // A second start keeps what the user did with it.
+    fs::remove(data() + "/B.QMS");
+    write(data() + "/MINE.DAB", "mine");
+    host::default_drive(data(), samples(), warning);
+    EXPECT_FALSE(fs::exists(data() + "/B.QMS"));
+    EXPECT_EQ(read(data() + "/MINE.DAB"), "mine");
+}
+
+TEST_F(UserFolders, WithoutSamplesTheDataFolderIsMadeEmpty) {
+    std::string warning;
+    const pc::DriveMount drive = host::default_drive(data(), "", warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_FALSE(drive.read_only);
+    EXPECT_TRUE(fs::is_directory(data()));
+    EXPECT_TRUE(fs::is_empty(data()));
+}
+
+TEST_F(UserFolders, AFolderThatCannotBeMadeLeavesARead_onlyDriveAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string data;
+        std::string samples;
+        std::string expected_drive;
+    };
+    write(root_ / "file", "not a folder");
+    std::error_code ignored;
+    const std::string here = fs::current_path(ignored).string();
+    const Case cases[] = {
+        {"a file on the way", (root_ / "file" / "tessellon").string(), samples(), samples()},
+        {"a file in its place", (root_ / "file").string(), samples(), samples()},
+        {"no home known", "", samples(), samples()},
+        {"no samples either", "", "", here},
+    };
+    for (const Case& c : cases) {
+        std::string warning;
+        const pc::DriveMount drive = host::default_drive(c.data, c.samples, warning);
+        EXPECT_EQ(drive.host_dir, c.expected_drive) << c.what;
+        EXPECT_TRUE(drive.read_only) << c.what;
+        EXPECT_NE(warning.find("read-only"), std::string::npos) << c.what << ": " << warning;
+        EXPECT_NE(warning.find(c.data.empty() ? "no home folder" : c.data), std::string::npos)
+            << c.what << ": " << warning;
+    }
+    EXPECT_EQ(read(root_ / "file"), "not a folder");
+}
+
+TEST_F(UserFolders, AFolderTheUserMayNotWriteIsARead_onlyDrive) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write anywhere";
+    fs::create_directories(data());
+    fs::permissions(data(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string warning;
+    const pc::DriveMount drive = host::default_drive(data(), samples(), warning);
+    fs::permissions(data(), fs::perms::owner_all);
+    EXPECT_EQ(drive.host_dir, data());
+    EXPECT_TRUE(drive.read_only);
+    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+}
+
+TEST_F(UserFolders, TheDataFolderFollowsTheBaseDirectoryRules) {
+    const std::string home = (root_ / "home").string();
+    const struct {
+        const char* xdg_data_home; // nullptr: unset
+        std::string expected;
+    } cases[] = {
+        {nullptr, home + "/.local/share/tessellon"},
+        {"", home + "/.local/share/tessellon"},
+        {"relative/share", home + "/.local/share/tessellon"},
+        {"/somewhere/share/", "/somewhere/share/tessellon"},
+    };
+    for (const auto& c : cases) {
+        if (c.xdg_data_home)
+            setenv("XDG_DATA_HOME", c.xdg_data_home, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(host::data_folder(), c.expected) << (c.xdg_data_home ? c.xdg_data_home : "unset");
+    }
+}
+
+TEST_F(UserFolders, ScreenshotsGoToThePicturesFolderElseTheDataFolder) {
+    if (system("command -v xdg-user-dir >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdg-user-dir missing (scripts/install-deps.sh installs it)";
+    const std::string pictures = (root_ / "Pictures").string();
+    fs::create_directories(pictures);
+    pictures_at(pictures);
+    EXPECT_EQ(host::pictures_folder(), pictures);
+
+    const struct {
+        const char* what;
+        std::string configured; // "" : no user-dirs.dirs
+    } elsewhere[] = {
+        {"not configured", ""},
+        {"configured to the bare home", (root_ / "home").string()},
+        {"configured to a folder that is not there", (root_ / "gone").string()},
+    };
+    for (const auto& c : elsewhere) {
+        fs::remove_all(root_ / "config");
+        if (!c.configured.empty())
+            pictures_at(c.configured);
+        EXPECT_EQ(host::pictures_folder(), data()) << c.what;
+        EXPECT_TRUE(fs::is_directory(data())) << c.what;
+    }
+}
+
+} // namespace
