@@ -38,6 +38,12 @@ for size in 16 22 24 32 48 64 128 256; do
     header="$(od -An -tx1 -j12 -N12 "$png" | tr -d ' \n')"
     printf -v want '49484452%08x%08x' "$size" "$size"
     [ "$header" = "$want" ] || fail "$png is not a $size x $size PNG"
+    # Its palette, the chunk after the header: the programs' four colours.
+    length=$((16#$(od -An -tx1 -j33 -N4 "$png" | tr -d ' \n')))
+    [ "$(od -An -tx1 -j37 -N4 "$png" | tr -d ' \n')" = 504c5445 ] || fail "$png has no palette"
+    for colour in $(od -An -tx1 -v -w3 -j41 -N"$length" "$png" | tr -d ' '); do
+      case "$colour" in 000000|55ffff|ff55ff|ffffff) ;; *) fail "$png has colour $colour";; esac
+    done
   done
 done
 
