@@ -41,7 +41,7 @@ void mount(Dos::State& state, const DriveMount& mount) {
     drive.host_dir = mount.host_dir.empty() ? "." : mount.host_dir;
     // A folder that is not there is a drive with no disk in it: requests
     // answer "not ready" until it appears.
-    drive.root.reset(dos::host::open_at(AT_FDCWD, drive.host_dir.c_str(), O_RDONLY | O_DIRECTORY));
+    drive.root.reset(dos::posix::open_at(AT_FDCWD, drive.host_dir.c_str(), O_RDONLY | O_DIRECTORY));
 }
 
 int first_mounted(const Dos::State& state) {
@@ -185,7 +185,7 @@ bool make_directory(std::string_view text, std::uint16_t& error) {
     for (;;) {
         if (!wait_until_writable(state, drive, state.drives[drive].read_only, error, retries))
             return false;
-        if (host::mkdir_at(target.folder.fd.get(), target.name.c_str(), 0777) == 0)
+        if (posix::mkdir_at(target.folder.fd.get(), target.name.c_str(), 0777) == 0)
             return true;
         if (!host_failure(state, drive, errno, true, error, retries, path_not_found))
             return false;
@@ -228,7 +228,7 @@ std::string config_problem(const MachineConfig& config) {
         if (seen[index])
             return "drive " + name + " is mounted twice";
         seen[index] = true;
-        UniqueFd folder(host::open_at(AT_FDCWD, drive.host_dir.c_str(), O_RDONLY | O_DIRECTORY));
+        UniqueFd folder(posix::open_at(AT_FDCWD, drive.host_dir.c_str(), O_RDONLY | O_DIRECTORY));
         if (!folder.valid())
             return "drive " + name + " " + drive.host_dir + " is not a folder";
     }

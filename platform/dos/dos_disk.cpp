@@ -144,7 +144,7 @@ bool absolute_disk_read(int drive, std::uint32_t sector, void* buffer512, std::u
     }
     Drive& mounted = state.drives[drive];
     if (!mounted.root.valid()) {
-        int fd = host::open_at(AT_FDCWD, mounted.host_dir.c_str(), O_RDONLY | O_DIRECTORY);
+        int fd = posix::open_at(AT_FDCWD, mounted.host_dir.c_str(), O_RDONLY | O_DIRECTORY);
         if (fd < 0) {
             error = drive_not_ready; // int 25h reports; it does not call int 24h
             return false;

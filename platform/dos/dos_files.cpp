@@ -72,7 +72,7 @@ void remove_stale_temporaries(int folder) {
     }
     closedir(dir);
     for (const std::string& name : stale)
-        host::unlink_at(folder, name.c_str(), 0);
+        posix::unlink_at(folder, name.c_str(), 0);
 }
 
 int free_handle(const Dos::State& state) {
@@ -122,7 +122,7 @@ std::uint16_t take_handle(Dos::State& state, int slot, int drive, OpenMode mode,
 // moves nothing is a full disk.
 bool write_all(int fd, const std::uint8_t* bytes, std::size_t count, std::size_t& done) {
     while (done < count) {
-        ssize_t n = host::write(fd, bytes + done, count - done);
+        ssize_t n = posix::write(fd, bytes + done, count - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -180,15 +180,15 @@ bool create_file(std::string_view path, std::uint16_t& handle, std::uint16_t& er
                 error = access_denied;
                 return false;
             }
-            if (fd >= 0 && host::truncate(fd, 0) != 0) {
+            if (fd >= 0 && posix::truncate(fd, 0) != 0) {
                 int failure = errno;
                 ::close(fd);
                 errno = failure;
                 fd = -1;
             }
         } else {
-            fd = host::open_at(target.folder.fd.get(), target.name.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+            fd = posix::open_at(target.folder.fd.get(), target.name.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
         }
         if (fd >= 0) {
             handle = take_handle(state, slot, drive, OpenMode::read_write, fd, false);
@@ -257,7 +257,7 @@ bool close_file(std::uint16_t handle, std::uint16_t& error) {
         return false;
     }
     file->open = false;
-    if (host::close(file->fd.release()) == 0)
+    if (posix::close(file->fd.release()) == 0)
         return true;
     int retries = max_retries; // the descriptor is gone: nothing to retry
     host_failure(state, file->drive, errno, true, error, retries);
@@ -274,7 +274,7 @@ bool read_file(std::uint16_t handle, void* buffer, std::uint16_t count, std::uin
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     int retries = 0;
     while (done < count) {
-        ssize_t n = host::read(file->fd.get(), bytes + done, count - done);
+        ssize_t n = posix::read(file->fd.get(), bytes + done, count - done);
         if (n > 0) {
             done = static_cast<std::uint16_t>(done + n);
             continue;
@@ -301,7 +301,7 @@ bool write_file(std::uint16_t handle, const void* buffer, std::uint16_t count, s
         bool written;
         if (count == 0) { // DOS: a write of nothing cuts the file at the position
             off_t position = lseek(file->fd.get(), 0, SEEK_CUR);
-            written = position >= 0 && host::truncate(file->fd.get(), position) == 0;
+            written = position >= 0 && posix::truncate(file->fd.get(), position) == 0;
         } else {
             std::size_t moved = done;
             written =
@@ -392,8 +392,8 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents,
         UniqueFd fd;
         for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
             temp = temporary_name(state);
-            fd.reset(host::open_at(folder, temp.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode));
+            fd.reset(posix::open_at(folder, temp.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode));
             if (!fd.valid() && errno != EEXIST)
                 break;
         }
@@ -403,13 +403,13 @@ bool save_file(std::string_view path, std::span<const std::uint8_t> contents,
                 fchmod(fd.get(), mode);
             std::size_t done = 0;
             saved = write_all(fd.get(), contents.data(), contents.size(), done) &&
-                    host::fsync(fd.get()) == 0 && host::close(fd.release()) == 0 &&
-                    host::rename_at(folder, temp.c_str(), final_name.c_str()) == 0;
+                    posix::fsync(fd.get()) == 0 && posix::close(fd.release()) == 0 &&
+                    posix::rename_at(folder, temp.c_str(), final_name.c_str()) == 0;
             int failure = errno;
             if (!saved) {
                 if (fd.valid())
-                    host::close(fd.release());
-                host::unlink_at(folder, temp.c_str(), 0);
+                    posix::close(fd.release());
+                posix::unlink_at(folder, temp.c_str(), 0);
             }
             errno = failure;
         }

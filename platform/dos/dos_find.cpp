@@ -86,7 +86,7 @@ void fill_record(FindRecord& record, const Found& found, std::uint32_t next) {
 bool folder_readable(Dos::State& state, const Folder& folder, std::uint16_t& error) {
     int retries = 0;
     for (;;) {
-        UniqueFd readable(host::open_at(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY));
+        UniqueFd readable(posix::open_at(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY));
         if (readable.valid())
             return true;
         if (!host_failure(state, folder.drive, errno, false, error, retries, path_not_found))

@@ -43,8 +43,8 @@ struct HostEntry {
 // to a plain file or a folder.
 bool classify_link(Dos::State& state, const Folder& folder, const std::string& name,
                    HostEntry& entry) {
-    UniqueFd target(host::open_beneath(state.drives[folder.drive].root.get(),
-                                       host_relative(folder.host_path, name), O_PATH));
+    UniqueFd target(posix::open_beneath(state.drives[folder.drive].root.get(),
+                                        host_relative(folder.host_path, name), O_PATH));
     struct stat info;
     if (!target.valid() || fstat(target.get(), &info) != 0)
         return false;
@@ -58,7 +58,7 @@ bool classify_link(Dos::State& state, const Folder& folder, const std::string& n
 // links that stay inside.  Devices, pipes and sockets are never shown.
 std::vector<HostEntry> read_host_entries(Dos::State& state, const Folder& folder) {
     std::vector<HostEntry> entries;
-    int fd = host::open_at(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY);
+    int fd = posix::open_at(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return entries;
     DIR* dir = fdopendir(fd);
@@ -164,7 +164,7 @@ bool drive_ready(Dos::State& state, int drive, bool writing, std::uint16_t& erro
     Drive& mounted = state.drives[drive];
     int retries = 0;
     while (!mounted.root.valid()) {
-        int fd = host::open_at(AT_FDCWD, mounted.host_dir.c_str(), O_RDONLY | O_DIRECTORY);
+        int fd = posix::open_at(AT_FDCWD, mounted.host_dir.c_str(), O_RDONLY | O_DIRECTORY);
         if (fd >= 0) {
             mounted.root.reset(fd);
             break;
@@ -276,9 +276,9 @@ const DirEntry* find_entry(const std::vector<DirEntry>& listing, std::string_vie
 
 int open_entry(Dos::State& state, const Folder& folder, const DirEntry& entry, int flags) {
     if (!entry.via_link)
-        return host::open_at(folder.fd.get(), entry.host_name.c_str(), flags | O_NOFOLLOW);
-    return host::open_beneath(state.drives[folder.drive].root.get(),
-                              host_relative(folder.host_path, entry.host_name), flags);
+        return posix::open_at(folder.fd.get(), entry.host_name.c_str(), flags | O_NOFOLLOW);
+    return posix::open_beneath(state.drives[folder.drive].root.get(),
+                               host_relative(folder.host_path, entry.host_name), flags);
 }
 
 bool resolve_target(Dos::State& state, std::string_view text, NameErrors errors, Target& target,

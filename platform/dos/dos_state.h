@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/host_calls.h"
+#include "platform/dos/posix_calls.h"
 
 namespace pc {
 

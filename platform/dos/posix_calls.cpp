@@ -1,4 +1,4 @@
-#include "platform/dos/host_calls.h"
+#include "platform/dos/posix_calls.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,12 +22,12 @@ FaultHook& fault_hook() {
 }
 
 // The injected errno for this call, 0 when it should run.
-int injected(HostCall call, std::size_t& count) {
+int injected(SystemCall call, std::size_t& count) {
     FaultHook& hook = fault_hook();
     return hook ? hook(call, count) : 0;
 }
 
-int injected(HostCall call) {
+int injected(SystemCall call) {
     std::size_t none = 0;
     return injected(call, none);
 }
@@ -65,10 +65,10 @@ void UniqueFd::reset(int fd) {
     fd_ = fd;
 }
 
-namespace host {
+namespace posix {
 
 int open_at(int dir_fd, const char* name, int flags, mode_t mode) {
-    if (int error = injected(HostCall::open))
+    if (int error = injected(SystemCall::open))
         return fail_with(error);
     int fd;
     do {
@@ -78,7 +78,7 @@ int open_at(int dir_fd, const char* name, int flags, mode_t mode) {
 }
 
 int open_beneath(int root_fd, const std::string& relative, int flags) {
-    if (int error = injected(HostCall::open))
+    if (int error = injected(SystemCall::open))
         return fail_with(error);
 #ifndef TESS_HAVE_OPENAT2
     // No openat2 here (the browser's file system): callers fall back to
@@ -101,7 +101,7 @@ int open_beneath(int root_fd, const std::string& relative, int flags) {
 }
 
 ssize_t read(int fd, void* buffer, std::size_t count) {
-    if (int error = injected(HostCall::read, count))
+    if (int error = injected(SystemCall::read, count))
         return fail_with(error);
     ssize_t done;
     do {
@@ -111,7 +111,7 @@ ssize_t read(int fd, void* buffer, std::size_t count) {
 }
 
 ssize_t write(int fd, const void* buffer, std::size_t count) {
-    if (int error = injected(HostCall::write, count))
+    if (int error = injected(SystemCall::write, count))
         return fail_with(error);
     ssize_t done;
     do {
@@ -121,41 +121,41 @@ ssize_t write(int fd, const void* buffer, std::size_t count) {
 }
 
 int fsync(int fd) {
-    if (int error = injected(HostCall::fsync))
+    if (int error = injected(SystemCall::fsync))
         return fail_with(error);
     return ::fsync(fd);
 }
 
 int rename_at(int dir_fd, const char* from, const char* to) {
-    if (int error = injected(HostCall::rename))
+    if (int error = injected(SystemCall::rename))
         return fail_with(error);
     return ::renameat(dir_fd, from, dir_fd, to);
 }
 
 int mkdir_at(int dir_fd, const char* name, mode_t mode) {
-    if (int error = injected(HostCall::mkdir))
+    if (int error = injected(SystemCall::mkdir))
         return fail_with(error);
     return ::mkdirat(dir_fd, name, mode);
 }
 
 int unlink_at(int dir_fd, const char* name, int flags) {
-    if (int error = injected(HostCall::unlink))
+    if (int error = injected(SystemCall::unlink))
         return fail_with(error);
     return ::unlinkat(dir_fd, name, flags);
 }
 
 int truncate(int fd, off_t length) {
-    if (int error = injected(HostCall::truncate))
+    if (int error = injected(SystemCall::truncate))
         return fail_with(error);
     return ::ftruncate(fd, length);
 }
 
 int close(int fd) {
-    int error = injected(HostCall::close);
+    int error = injected(SystemCall::close);
     int result = ::close(fd); // the descriptor goes away whatever the hook says
     return error ? fail_with(error) : result;
 }
 
-} // namespace host
+} // namespace posix
 
 } // namespace pc::dos

@@ -12,13 +12,13 @@
 
 namespace pc::dos {
 
-enum class HostCall { open, read, write, fsync, rename, mkdir, unlink, truncate, close };
+enum class SystemCall { open, read, write, fsync, rename, mkdir, unlink, truncate, close };
 
 // A fault hook sees each call before it is made.  It may shorten `count`
 // (reads and writes: the call then moves at most that many bytes, as a disk
 // that fills up half-way does) and returns an errno to fail the call with,
 // or 0 to let it run.
-using FaultHook = std::function<int(HostCall call, std::size_t& count)>;
+using FaultHook = std::function<int(SystemCall call, std::size_t& count)>;
 void set_fault_hook(FaultHook hook); // an empty hook switches injection off
 
 // An owned file descriptor.
@@ -41,7 +41,7 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-namespace host {
+namespace posix {
 
 // Each returns what the system call returns (-1 with errno set on failure).
 int open_at(int dir_fd, const char* name, int flags, mode_t mode = 0);
@@ -57,6 +57,6 @@ int unlink_at(int dir_fd, const char* name, int flags);
 int truncate(int fd, off_t length);
 int close(int fd);
 
-} // namespace host
+} // namespace posix
 
 } // namespace pc::dos

@@ -14,7 +14,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_bind.h"
-#include "platform/dos/host_calls.h"
+#include "platform/dos/posix_calls.h"
 #include "tests/platform/fake_host.h"
 
 namespace dos_test {

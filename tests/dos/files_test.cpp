@@ -185,8 +185,8 @@ TEST_F(DosFiles, FullDiskWritesWhatFitsAndFails) {
     start();
     dos::set_critical_error_handler(record_critical);
     std::size_t room = 5;
-    dos::set_fault_hook([&](dos::HostCall call, std::size_t& count) {
-        if (call != dos::HostCall::write)
+    dos::set_fault_hook([&](dos::SystemCall call, std::size_t& count) {
+        if (call != dos::SystemCall::write)
             return 0;
         if (room == 0)
             return ENOSPC;
@@ -245,8 +245,8 @@ TEST_F(DosFiles, HostFaultsMapToDosErrors) {
     };
     for (const Case& c : cases) {
         critical_calls.clear();
-        dos::set_fault_hook([&](dos::HostCall call, std::size_t&) {
-            return call == dos::HostCall::read ? c.host_error : 0;
+        dos::set_fault_hook([&](dos::SystemCall call, std::size_t&) {
+            return call == dos::SystemCall::read ? c.host_error : 0;
         });
         std::uint16_t handle = open("DATA.BIN", dos::OpenMode::read), error = 0, done = 0;
         char buffer[4];

@@ -51,31 +51,31 @@ TEST_F(DosSave, ReplacesTheWholeFileUnderItsHostName) {
 TEST_F(DosSave, FailureHalfWayLeavesTheOldFileWhole) {
     struct Case {
         const char* what;
-        dos::HostCall call;
+        dos::SystemCall call;
         int host_error;
         std::size_t allowed_bytes; // for writes: what fits before the fault
         std::uint16_t dos_error;
         bool critical;
     };
     const Case cases[] = {
-        {"temp file cannot be made", dos::HostCall::open, ENOSPC, 0, dos::write_fault, true},
-        {"disk fills up", dos::HostCall::write, ENOSPC, 3, dos::write_fault, true},
-        {"write fails", dos::HostCall::write, EIO, 0, dos::write_fault, true},
-        {"flush fails", dos::HostCall::fsync, EIO, 0, dos::write_fault, true},
-        {"close fails", dos::HostCall::close, EIO, 0, dos::write_fault, true},
-        {"rename fails", dos::HostCall::rename, EIO, 0, dos::write_fault, true},
-        {"rename refused", dos::HostCall::rename, EACCES, 0, dos::access_denied, false},
-        {"folder became read-only", dos::HostCall::open, EROFS, 0, dos::write_protected, true},
+        {"temp file cannot be made", dos::SystemCall::open, ENOSPC, 0, dos::write_fault, true},
+        {"disk fills up", dos::SystemCall::write, ENOSPC, 3, dos::write_fault, true},
+        {"write fails", dos::SystemCall::write, EIO, 0, dos::write_fault, true},
+        {"flush fails", dos::SystemCall::fsync, EIO, 0, dos::write_fault, true},
+        {"close fails", dos::SystemCall::close, EIO, 0, dos::write_fault, true},
+        {"rename fails", dos::SystemCall::rename, EIO, 0, dos::write_fault, true},
+        {"rename refused", dos::SystemCall::rename, EACCES, 0, dos::access_denied, false},
+        {"folder became read-only", dos::SystemCall::open, EROFS, 0, dos::write_protected, true},
     };
     const std::string old = read_host(c_ / "party.dab");
     const std::set<std::string> before = host_names();
     for (const Case& c : cases) {
         critical_count = 0;
         std::size_t room = c.allowed_bytes;
-        dos::set_fault_hook([&](dos::HostCall call, std::size_t& count) {
+        dos::set_fault_hook([&](dos::SystemCall call, std::size_t& count) {
             if (call != c.call)
                 return 0;
-            if (call == dos::HostCall::write && room > 0) {
+            if (call == dos::SystemCall::write && room > 0) {
                 count = std::min(count, room);
                 room -= count;
                 return 0;

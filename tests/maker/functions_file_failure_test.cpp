@@ -14,7 +14,7 @@
 #include "maker/shell/shell.h"
 #include "maker/shell/windows.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/host_calls.h"
+#include "platform/dos/posix_calls.h"
 #include "tests/maker/functions_support.h"
 #include "tests/maker/shell_support.h"
 
@@ -40,7 +40,7 @@ struct FailureCase {
     void (*command)();
     std::function<void(const fs::path&)> prepare;
     bool read_only_drive;
-    dos::HostCall failing_call; // fails with EACCES; HostCall::close for none
+    dos::SystemCall failing_call; // fails with EACCES; SystemCall::close for none
     std::string script;
     const char* message; // nullptr: no message box
 };
@@ -55,21 +55,21 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
     const FailureCase cases[] = {
         // OUT.DAB is the list's entry: Enter chooses it, Enter answers " Yes".
         {"read-only file", maker::save_puzzle_screen_command, read_only_out, false,
-         dos::HostCall::close, "key Enter\nkey Enter\nkey Enter\n",
+         dos::SystemCall::close, "key Enter\nkey Enter\nkey Enter\n",
          "    Cannot save OUT.DAB:\r    the file is read-only"},
         {"folder not writable", maker::save_puzzle_screen_command, nothing, false,
-         dos::HostCall::rename, typed("NEW") + "key Enter\n",
+         dos::SystemCall::rename, typed("NEW") + "key Enter\n",
          "    Cannot save NEW.DAB:\r    the folder cannot be written"},
         {"a folder of that name", maker::save_puzzle_screen_command,
          [](const fs::path& folder) { fs::create_directory(folder / "OUT.DAB"); }, false,
-         dos::HostCall::close, typed("OUT") + "key Enter\n",
+         dos::SystemCall::close, typed("OUT") + "key Enter\n",
          "    Cannot save OUT.DAB:\r    it is a folder"},
         {"typed name missing", maker::load_puzzle_screen_command, nothing, false,
-         dos::HostCall::close, typed("MISSING.DAB") + "key Enter\n",
+         dos::SystemCall::close, typed("MISSING.DAB") + "key Enter\n",
          "    Cannot open MISSING.DAB:\r    not found"},
         // The I/O error box takes the one Enter; no message follows it.
         {"write-protected drive", maker::save_puzzle_screen_command, nothing, true,
-         dos::HostCall::close, typed("NEW") + "key Enter\n", nullptr},
+         dos::SystemCall::close, typed("NEW") + "key Enter\n", nullptr},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -82,8 +82,8 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
         maker::message_window.text = nullptr;
         const std::vector<std::uint8_t> picture = counting_bytes(maker::picture_buffer_size, 7);
         std::memcpy(maker::picture_buffer, picture.data(), picture.size());
-        if (c.failing_call != dos::HostCall::close) {
-            dos::set_fault_hook([call = c.failing_call](dos::HostCall made, std::size_t&) {
+        if (c.failing_call != dos::SystemCall::close) {
+            dos::set_fault_hook([call = c.failing_call](dos::SystemCall made, std::size_t&) {
                 return made == call ? EACCES : 0;
             });
         }

@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include "host/headless/test_host.h"
-#include "platform/dos/host_calls.h"
+#include "platform/dos/posix_calls.h"
 #include "player/play/saved_puzzle.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/display_setup.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST(SaveFailure, FullDiskKeepsTheOldFileAndTheName) {
     host::TestMachine pc("key Enter\nkey Space\n", config);
     // The disk fills up after 100 bytes of the new file.
     int written = 0;
-    pc::dos::set_fault_hook([&](pc::dos::HostCall call, std::size_t& count) {
-        if (call != pc::dos::HostCall::write)
+    pc::dos::set_fault_hook([&](pc::dos::SystemCall call, std::size_t& count) {
+        if (call != pc::dos::SystemCall::write)
             return 0;
         if (written >= 100)
             return ENOSPC;

@@ -15,12 +15,12 @@
 
 #include <unistd.h>
 
-#include "platform/dos/host_calls.h"
+#include "platform/dos/posix_calls.h"
 
 namespace reliability {
 
 namespace fs = std::filesystem;
-using pc::dos::HostCall;
+using pc::dos::SystemCall;
 
 struct Fault {
     int at = -1;              // the call that fails; -1: none
@@ -36,15 +36,15 @@ class FaultInjector {
   public:
     explicit FaultInjector(Fault fault) : fault_(fault) {
         pc::dos::set_fault_hook(
-            [this](HostCall call, std::size_t& count) { return next(call, count); });
+            [this](SystemCall call, std::size_t& count) { return next(call, count); });
     }
     ~FaultInjector() { pc::dos::set_fault_hook({}); }
     FaultInjector(const FaultInjector&) = delete;
     FaultInjector& operator=(const FaultInjector&) = delete;
 
-    const std::vector<HostCall>& calls() const { return calls_; }
+    const std::vector<SystemCall>& calls() const { return calls_; }
     // The kind of the call that was made to fail; false when none was reached.
-    bool fired(HostCall& kind) const {
+    bool fired(SystemCall& kind) const {
         if (fault_.at < 0 || fault_.at >= int(calls_.size()))
             return false;
         kind = calls_[std::size_t(fault_.at)];
@@ -52,16 +52,16 @@ class FaultInjector {
     }
 
   private:
-    int next(HostCall call, std::size_t& count) {
+    int next(SystemCall call, std::size_t& count) {
         const int index = int(calls_.size());
         calls_.push_back(call);
-        if (disk_full_ && call == HostCall::write)
+        if (disk_full_ && call == SystemCall::write)
             return ENOSPC;
         if (index != fault_.at)
             return 0;
         if (fault_.crash)
             ::_exit(crash_exit_code);
-        if (fault_.short_write && call == HostCall::write && count > 1) {
+        if (fault_.short_write && call == SystemCall::write && count > 1) {
             count /= 2;
             disk_full_ = true;
             return 0;
@@ -70,27 +70,27 @@ class FaultInjector {
     }
 
     Fault fault_;
-    std::vector<HostCall> calls_;
+    std::vector<SystemCall> calls_;
     bool disk_full_ = false;
 };
 
-inline const char* call_name(HostCall call) {
+inline const char* call_name(SystemCall call) {
     static const char* const names[] = {"open",  "read",   "write",    "fsync", "rename",
                                         "mkdir", "unlink", "truncate", "close"};
     return names[static_cast<int>(call)];
 }
 
 // Every fault worth trying at call `at` of kind `call`.
-inline std::vector<Fault> faults_for(int at, HostCall call) {
+inline std::vector<Fault> faults_for(int at, SystemCall call) {
     std::vector<Fault> faults = {{at, EIO, false}, {at, EACCES, false}};
-    if (call == HostCall::write || call == HostCall::open || call == HostCall::rename)
+    if (call == SystemCall::write || call == SystemCall::open || call == SystemCall::rename)
         faults.push_back({at, ENOSPC, false});
-    if (call == HostCall::write)
+    if (call == SystemCall::write)
         faults.push_back({at, 0, true});
     return faults;
 }
 
-inline std::string describe(const Fault& fault, HostCall call) {
+inline std::string describe(const Fault& fault, SystemCall call) {
     return std::string("call ") + std::to_string(fault.at) + " (" + call_name(call) + ") " +
            (fault.short_write ? "half written, then disk full"
                               : "fails with errno " + std::to_string(fault.error));

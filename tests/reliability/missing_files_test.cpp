@@ -12,9 +12,9 @@
 #include "platform/dos/dos.h"
 #include "player/play/game.h"
 #include "player/play/saved_puzzle.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/display_setup.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/reliability/fault_plan.h"
 
@@ -92,7 +92,7 @@ TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
             player::load_puzzle();
             const auto& calls = injector.calls();
             for (int i = 0; i < int(calls.size()); ++i)
-                if (calls[std::size_t(i)] == HostCall::open)
+                if (calls[std::size_t(i)] == SystemCall::open)
                     last_open = i;
         });
         ASSERT_EQ(clean_code, 0);
@@ -107,7 +107,7 @@ TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
         player::puzzle_name = "unchanged";
         player::move_count = 12;
         int call = 0;
-        pc::dos::set_fault_hook([&](HostCall, std::size_t&) {
+        pc::dos::set_fault_hook([&](SystemCall, std::size_t&) {
             if (call++ == last_open)
                 fs::remove(folder.path() / "GONE.QMS");
             return 0;
@@ -133,7 +133,7 @@ TEST(MissingFiles, AnUnreadableFolderIsReportedByThePlayersFileMenu) {
         start_player();
         player::picture_name = "unchanged";
         pc::dos::set_fault_hook(
-            [](HostCall call, std::size_t&) { return call == HostCall::open ? EACCES : 0; });
+            [](SystemCall call, std::size_t&) { return call == SystemCall::open ? EACCES : 0; });
         player::choose_picture();
         pc::dos::set_fault_hook({});
         chosen = player::picture_name;

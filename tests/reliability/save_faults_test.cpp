@@ -16,9 +16,9 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_bind.h"
 #include "player/play/saved_puzzle.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/display_setup.h"
 #include "tests/platform/fake_host.h"
 #include "tests/reliability/fault_plan.h"
 
@@ -31,9 +31,9 @@ struct SaveRun {
     bool reported_saved = false;
     int boxes = 0;        // critical-error boxes (the maker)
     std::string expected; // the bytes a good save writes
-    std::vector<HostCall> calls;
+    std::vector<SystemCall> calls;
     bool fired = false;
-    HostCall fired_kind = HostCall::open;
+    SystemCall fired_kind = SystemCall::open;
 };
 
 // What a failed or good save may leave: the old file whole or the new one
@@ -47,7 +47,7 @@ void expect_whole(const fs::path& folder, const std::string& file, const std::st
     else
         EXPECT_EQ(now, old_bytes) << what << ": not saved, so the old file is whole";
     std::vector<std::string> names = names_in(folder);
-    if (run.fired && run.fired_kind == HostCall::unlink)
+    if (run.fired && run.fired_kind == SystemCall::unlink)
         std::erase_if(names, [](const std::string& n) { return n.rfind(".tess~", 0) == 0; });
     EXPECT_EQ(names, std::vector<std::string>{file}) << what;
 }
@@ -212,13 +212,13 @@ TEST(MakerSaveFaults, EveryFailingCallLeavesAWholeFile) {
     ASSERT_TRUE(clean.reported_saved);
     ASSERT_EQ(read_all(clean_folder.path() / "OLD.DAB"), clean.expected);
     std::string kinds;
-    for (HostCall call : clean.calls)
+    for (SystemCall call : clean.calls)
         kinds += std::string(call_name(call)) + " ";
     ASSERT_NE(kinds.find("write"), std::string::npos) << kinds;
     ASSERT_NE(kinds.find("rename"), std::string::npos) << kinds;
 
     for (int at = 0; at < int(clean.calls.size()); ++at) {
-        const HostCall kind = clean.calls[std::size_t(at)];
+        const SystemCall kind = clean.calls[std::size_t(at)];
         for (const Fault& fault : faults_for(at, kind)) {
             Folder folder("rel-maker");
             const SaveRun run = save_maker_picture(folder.path(), fault);
@@ -227,7 +227,7 @@ TEST(MakerSaveFaults, EveryFailingCallLeavesAWholeFile) {
             expect_whole(folder.path(), "OLD.DAB", maker_old, run, what);
             // A full disk or a device fault is the I/O error box's to tell.
             const bool device_fault =
-                (kind == HostCall::write || kind == HostCall::fsync) &&
+                (kind == SystemCall::write || kind == SystemCall::fsync) &&
                 (fault.short_write || fault.error == ENOSPC || fault.error == EIO);
             if (!run.reported_saved && device_fault) {
                 EXPECT_GE(run.boxes, 1) << what << ": the I/O error box";
