@@ -213,7 +213,7 @@ pc::DriveMount default_drive(const std::string& data, const std::string& samples
 
 std::string pictures_folder() {
     const char* const argv[] = {"xdg-user-dir", "PICTURES", nullptr};
-    const std::string pictures = first_line_of(argv);
+    std::string pictures = first_line_of(argv);
     // Without a pictures folder of its own the tool names the home folder.
     if (absolute(pictures.c_str()) && is_folder(pictures) &&
         same_form(pictures) != same_form(home_folder()))

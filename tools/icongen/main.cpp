@@ -3,6 +3,7 @@
 //   tess_icongen OUTPUT_FOLDER   writes OUTPUT_FOLDER/<n>x<n>/apps/{tessellon,tessforge}.png
 // Every size is drawn afresh at its own resolution (no scaling of a large
 // icon), so small icons stay crisp and keep to the four colours.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -86,11 +87,8 @@ class Icon {
     // Moves the square of `side` units at (ax, ay) and the one at (bx, by)
     // into each other's place.
     void swap_squares(double ax, double ay, double bx, double by, double side) {
-        const int n = static_cast<int>(side * unit_ + 0.5);
-        const int pax = static_cast<int>(ax * unit_ + 0.5),
-                  pay = static_cast<int>(ay * unit_ + 0.5);
-        const int pbx = static_cast<int>(bx * unit_ + 0.5),
-                  pby = static_cast<int>(by * unit_ + 0.5);
+        const int n = pixel(side), pax = pixel(ax), pay = pixel(ay), pbx = pixel(bx),
+                  pby = pixel(by);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const std::uint32_t a = canvas_.at(pax + x, pay + y);
@@ -102,6 +100,8 @@ class Icon {
     const Canvas& canvas() const { return canvas_; }
 
   private:
+    int pixel(double units) const { return static_cast<int>(std::lround(units * unit_)); }
+
     Canvas canvas_;
     double unit_;
 };
