@@ -53,25 +53,25 @@ std::uint8_t map_entry(std::span<const std::uint8_t> colour_map, std::size_t ind
 
 int choose_display_mode(int detected_adapter, std::uint16_t height) {
     switch (detected_adapter) {
-    case 1: // CGA
+    case kernel_cga:
         return 3;
-    case 2: // MCGA
-    case 8: // AT&T 400-line
+    case kernel_mcga:
+    case kernel_att400:
         if (height <= 200)
             return 3;
         if (height >= 350 && height <= 480)
             return 5;
         return no_display_mode;
-    case 3: // EGA
-    case 4: // EGA with 64 KB
+    case kernel_ega:
+    case kernel_ega64:
         return height <= 200 ? 0 : 1;
-    case 9: // VGA
+    case kernel_vga:
         if (height <= 200)
             return 0;
         if (height <= 350)
             return 1;
         return 2;
-    case 7: // Hercules
+    case kernel_hercules:
         return 0;
     default:
         return no_display_mode;

@@ -49,6 +49,18 @@ constexpr std::size_t plane_row_bytes(std::uint16_t width) {
 // ---- display mode ------------------------------------------------------------
 constexpr int no_display_mode = -1;
 
+// The graphics kernel's numbers for the adapters it detects (the player's
+// `detected_adapter`); picture/ stays below the kernel, so it names them here.
+enum KernelAdapter : int {
+    kernel_cga = 1,
+    kernel_mcga = 2,
+    kernel_ega = 3,
+    kernel_ega64 = 4,
+    kernel_hercules = 7,
+    kernel_att400 = 8,
+    kernel_vga = 9,
+};
+
 // The graphics kernel mode for a picture of `height` rows on the adapter the
 // kernel detected (its driver numbering), or no_display_mode:
 //   CGA: 3 (320 x 200, colour set C3) whatever the height;

@@ -17,6 +17,11 @@ namespace player {
 
 using namespace picture;
 
+// The pure rules name the kernel's adapter numbers themselves.
+static_assert(kernel_cga == bgi::CGA && kernel_mcga == bgi::MCGA && kernel_ega == bgi::EGA &&
+              kernel_ega64 == bgi::EGA64 && kernel_hercules == bgi::HERCMONO &&
+              kernel_att400 == bgi::ATT400 && kernel_vga == bgi::VGA);
+
 namespace {
 
 // A file behind a DOS handle, read through a window of its own so that the
