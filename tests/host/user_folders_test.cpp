@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,17 +120,45 @@ TEST_F(UserFolders, AFolderThatCannotBeMadeLeavesARead_onlyDriveAndSaysWhy) {
     EXPECT_EQ(read(root_ / "file"), "not a folder");
 }
 
-TEST_F(UserFolders, AFolderTheUserMayNotWriteIsARead_onlyDrive) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
-    fs::create_directories(data());
-    fs::permissions(data(), fs::perms::owner_read | fs::perms::owner_exec);
-    std::string warning;
-    const pc::DriveMount drive = host::default_drive(data(), samples(), warning);
-    fs::permissions(data(), fs::perms::owner_all);
-    EXPECT_EQ(drive.host_dir, data());
-    EXPECT_TRUE(drive.read_only);
-    EXPECT_NE(warning.find("cannot write"), std::string::npos) << warning;
+// Checked as an ordinary user (root may write anywhere): a data folder
+// that is there but not the user's to write, and one that may not be made.
+TEST_F(UserFolders, FoldersTheUserMayNotWriteGiveARead_onlyDrive) {
+    constexpr int cannot_drop = 77;
+    constexpr uid_t nobody = 65534;
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(root_ / "data" / "tessellon");
+    fs::create_directories(root_ / "locked");
+    fs::permissions(root_ / "data" / "tessellon",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root_ / "locked",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(cannot_drop);
+        int failed = 0;
+        std::string warning;
+        pc::DriveMount drive = host::default_drive(data(), samples(), warning);
+        if (drive.host_dir != data() || !drive.read_only ||
+            warning.find("cannot write to the data folder") == std::string::npos)
+            failed |= 1;
+        const std::string unmakeable = (root_ / "locked" / "tessellon").string();
+        warning.clear();
+        drive = host::default_drive(unmakeable, samples(), warning);
+        if (drive.host_dir != samples() || !drive.read_only ||
+            warning.find("cannot make the data folder " + unmakeable) == std::string::npos)
+            failed |= 2;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == cannot_drop)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits)";
+    EXPECT_TRUE(fs::is_empty(root_ / "locked"));
 }
 
 TEST_F(UserFolders, TheDataFolderFollowsTheBaseDirectoryRules) {
