@@ -300,8 +300,7 @@ bool choose(const Request& request, const char* name) {
     return true;
 }
 
-// ---- the actions
-// ----------------------------------------------------------------------------------
+// ---- the actions ------------------------------------------------------------
 Outcome make_directory_action(const Request& request) {
     if (!take_name(make_dir_name))
         return Outcome::stay;
@@ -371,8 +370,7 @@ Outcome run_action(std::uint16_t value, const Request& request) {
     }
 }
 
-// ---- keyboard
-// ------------------------------------------------------------------------------------------
+// ---- keyboard ---------------------------------------------------------------
 void show_focus() {
     if (list_focus) {
         show_highlighted_name();
@@ -457,8 +455,7 @@ Outcome keyboard_loop(const Request& request) {
     }
 }
 
-// ---- mouse
-// -------------------------------------------------------------------------------------------------
+// ---- mouse ------------------------------------------------------------------
 int list_row_under_pointer() {
     const int x = mouse_x / 2, y = mouse_y;
     if (x < list_left_pixel || x > list_right_pixel || y < list_top_line || y > list_bottom_line)
@@ -532,8 +529,7 @@ Outcome mouse_loop(const Request& request) {
 
 } // namespace
 
-// ---- the dialog
-// ---------------------------------------------------------------------------------------------
+// ---- the dialog -------------------------------------------------------------
 bool run_file_dialog(FileDialogMode mode, const char* title, std::span<const char* const> patterns,
                      char (&path)[path_buffer_size], ChosenPathCheck check_chosen_path) {
     field_holds_message = false;

@@ -10,8 +10,7 @@ namespace {
 
 namespace dos = pc::dos;
 
-// ---- reading the folder
-// --------------------------------------------------------------------------
+// ---- reading the folder -----------------------------------------------------
 void store_entry(FileEntry* list, int& count, const dos::FindRecord& record) {
     FileEntry& entry = list[count++];
     entry.attribute = std::uint16_t(record.attribute & 0xF0);
@@ -71,8 +70,7 @@ void read_files(std::span<const char* const> patterns, FileEntry* list, int& cou
 
 } // namespace
 
-// ---- the list
-// ------------------------------------------------------------------------------------------
+// ---- the list ---------------------------------------------------------------
 bool read_file_list(std::span<const char* const> patterns, FileEntry* list, int& count,
                     std::string& directory, std::uint16_t& error) {
     count = 0;
@@ -85,8 +83,7 @@ bool read_file_list(std::span<const char* const> patterns, FileEntry* list, int&
     return true;
 }
 
-// ---- the drive probe
-// ----------------------------------------------------------------------------------
+// ---- the drive probe --------------------------------------------------------
 namespace {
 
 constexpr int highest_probed_drive = 5; // F:
