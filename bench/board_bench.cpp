@@ -12,9 +12,9 @@
 #include "platform/machine.h"
 #include "player/play/board.h"
 #include "player/play/play_loop.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/globals.h"
 #include "player/shell/random.h"
-#include "player/shell/display_setup.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 namespace {
 
 class QuietHost : public pc::Host {
-public:
+  public:
     void poll(pc::Machine&, bool) override {}
     std::uint64_t now_us() const override { return clock; }
     void delay_us(std::uint64_t us) override { clock += us; }
@@ -44,11 +44,21 @@ void convert(benchmark::State& state, pc::AdapterKind adapter, int mode) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rgb.size()));
 }
 
-void BM_RenderVga640x480x16(benchmark::State& state) { convert(state, pc::AdapterKind::vga, 0x12); }
-void BM_RenderCga320x200x4(benchmark::State& state) { convert(state, pc::AdapterKind::cga, 4); }
-void BM_RenderVga320x200x4(benchmark::State& state) { convert(state, pc::AdapterKind::vga, 4); }
-void BM_RenderHercules720x348(benchmark::State& state) { convert(state, pc::AdapterKind::hercules, -1); }
-void BM_RenderText80x25(benchmark::State& state) { convert(state, pc::AdapterKind::vga, 3); }
+void BM_RenderVga640x480x16(benchmark::State& state) {
+    convert(state, pc::AdapterKind::vga, 0x12);
+}
+void BM_RenderCga320x200x4(benchmark::State& state) {
+    convert(state, pc::AdapterKind::cga, 4);
+}
+void BM_RenderVga320x200x4(benchmark::State& state) {
+    convert(state, pc::AdapterKind::vga, 4);
+}
+void BM_RenderHercules720x348(benchmark::State& state) {
+    convert(state, pc::AdapterKind::hercules, -1);
+}
+void BM_RenderText80x25(benchmark::State& state) {
+    convert(state, pc::AdapterKind::vga, 3);
+}
 
 // The host asks for the generation at every poll; with the CGA memory
 // handed out as a raw pointer it compares 16 KB.

@@ -8,8 +8,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/machine.h"
 #include "player/play/board.h"
-#include "player/shell/globals.h"
 #include "player/shell/display_setup.h"
+#include "player/shell/globals.h"
 
 namespace {
 

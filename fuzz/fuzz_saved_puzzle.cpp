@@ -6,8 +6,8 @@
 #include "platform/graphics/graphics.h"
 #include "player/play/board.h"
 #include "player/play/saved_puzzle.h"
-#include "player/shell/globals.h"
 #include "player/shell/display_setup.h"
+#include "player/shell/globals.h"
 #include "tools/tesspic/saved_puzzle_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

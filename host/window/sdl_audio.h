@@ -35,7 +35,7 @@ class SdlAudio {
 
     std::uint64_t (*clock_us_)(const void*);
     const void* clock_owner_;
-    bool subsystem_ = false;     // SDL audio is up and a device opened once
+    bool subsystem_ = false;       // SDL audio is up and a device opened once
     SDL_AudioDeviceID device_ = 0; // 0 while closed after a long silence
     std::unique_ptr<ToneGenerator> generator_;
     int buffer_samples_ = 0;

@@ -187,19 +187,22 @@ TEST(DisplayMemory, SpanFillsSetWhatPixelFillsSet) {
     struct Mode {
         AdapterKind adapter;
         int bios_mode; // -1: Hercules graphics
-    } modes[] = {{AdapterKind::cga, 4},   {AdapterKind::cga, 6},        {AdapterKind::att, 0x40},
+    } modes[] = {{AdapterKind::cga, 4},     {AdapterKind::cga, 6},       {AdapterKind::att, 0x40},
                  {AdapterKind::mcga, 0x11}, {AdapterKind::hercules, -1}, {AdapterKind::vga, 0x12},
                  {AdapterKind::ega64, 0x10}};
     for (const Mode& m : modes) {
         FakeHost host;
         Display spans(m.adapter, host), pixels(m.adapter, host);
         for (Display* d : {&spans, &pixels})
-            ASSERT_TRUE(m.bios_mode < 0 ? d->set_hercules_graphics() : d->set_bios_mode(m.bios_mode));
+            ASSERT_TRUE(m.bios_mode < 0 ? d->set_hercules_graphics()
+                                        : d->set_bios_mode(m.bios_mode));
         const int w = spans.width();
-        const int rows[][4] = {{0, 3, 70, 5}, {1, 0, w - 1, 9}, {7, 9, 14, 2}, {11, w - 5, w + 40, 6}, {13, -8, 2, 3}};
+        const int rows[][4] = {
+            {0, 3, 70, 5}, {1, 0, w - 1, 9}, {7, 9, 14, 2}, {11, w - 5, w + 40, 6}, {13, -8, 2, 3}};
         for (const auto& r : rows) {
             spans.fill_span(r[0], r[1], r[2], r[3]);
-            for (int x = std::max(r[1], 0); x <= std::min(r[2], w - 1); ++x) pixels.put_pixel(x, r[0], r[3]);
+            for (int x = std::max(r[1], 0); x <= std::min(r[2], w - 1); ++x)
+                pixels.put_pixel(x, r[0], r[3]);
         }
         std::vector<std::uint8_t> a, b;
         spans.colour_numbers(a);

@@ -48,7 +48,8 @@ class ScratchMachine {
     std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const std::string path = folder_ + "/" + name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 

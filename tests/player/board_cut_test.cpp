@@ -6,9 +6,9 @@
 
 #include "platform/graphics/graphics.h"
 #include "player/play/board.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/display_setup.h"
 #include "player_machine.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "host/headless/test_host.h"
 #include "player/play/saved_puzzle.h"
-#include "player/shell/globals.h"
 #include "player/shell/display_setup.h"
+#include "player/shell/globals.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "maker/shell/screen.h"
 #include "maker/shell/shell.h"
 #include "player/play/saved_puzzle.h"
+#include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
-#include "player/shell/display_setup.h"
 #include "tests/reliability/fault_plan.h"
 
 namespace {
