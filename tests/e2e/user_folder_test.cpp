@@ -80,6 +80,13 @@ std::string player_save_as(const std::string& name, int saved_before = 0) {
            "key Enter\ntype " + name + "\nkey Enter\nkey Esc\n";
 }
 
+// The maker: load the first picture of the load dialog, save it as NAME.
+std::string maker_save_as(const std::string& name) {
+    return "wait 100\nkey Esc\nkey Esc\nkey Ctrl+l\nkey Enter\nkey Ctrl+s\nkey Right\nkey Down x5\n"
+           "key Enter\ntype " +
+           name + "\nkey Enter\nkey Esc\nkey Esc\nkey Enter\nkey Esc\n";
+}
+
 const char* const maker_quits = "wait 100\nkey Esc\nkey Esc\nkey Ctrl+q\nkey Enter\n";
 
 } // namespace
@@ -87,14 +94,19 @@ const char* const maker_quits = "wait 100\nkey Esc\nkey Esc\nkey Ctrl+q\nkey Ent
 TEST(UserFolder, FirstStartFillsTheDataFolderWithTheSamplesAndBothProgramsShareIt) {
     UserEnvironment user;
     const std::string data = user.home() + "/.local/share/tessellon";
-    const e2e::RunResult maker = user.run("tessforge", maker_quits);
-    EXPECT_TRUE(maker.err.empty()) << maker.err;
+    const e2e::RunResult first = user.run("tessforge", maker_quits);
+    EXPECT_TRUE(first.err.empty()) << first.err;
     const std::vector<std::string> samples = names_in(e2e::source("samples"));
     ASSERT_FALSE(samples.empty());
     ASSERT_EQ(names_in(data), samples) << "the maker's first start copies the samples";
     for (const std::string& name : samples)
         EXPECT_EQ(e2e::read_file(data + "/" + name), e2e::read_file(e2e::source("samples/" + name)))
             << name;
+
+    // A picture made in the maker is there for the player.
+    const e2e::RunResult maker = user.run("tessforge", maker_save_as("MINE"));
+    EXPECT_TRUE(maker.err.empty()) << maker.err;
+    EXPECT_EQ(e2e::read_file(data + "/MINE.DAB").size(), 16377u) << "the maker saves there";
 
     const e2e::RunResult player = user.run("tessellon", player_save_as("mine", 1));
     EXPECT_EQ(player.exit_code, 0) << player.err;
