@@ -81,7 +81,9 @@ check_tidy() {
     if [ ! -f "$tree/compile_commands.json" ]; then
         cmake --preset release >/dev/null || return 1
     fi
-    git ls-files -- 'platform/*.cpp' 'picture/*.cpp' 'player/*.cpp' 'maker/*.cpp' \
+    # The browser host is built by emscripten only; the native tree has no
+    # compile commands for it.
+    git ls-files -- 'platform/*.cpp' 'picture/*.cpp' 'player/*.cpp' 'maker/*.cpp' ':!host/web' \
         'host/*.cpp' 'tools/*.cpp' |
         xargs -r -P "$(nproc)" -n 4 clang-tidy -p "$tree" --quiet 2>/dev/null |
         awk '/: (warning|error):/ { sub("^" ENVIRON["PWD"] "/", ""); print }' | sort -u

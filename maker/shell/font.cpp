@@ -319,7 +319,7 @@ std::vector<BuiltGlyph> build_font() {
         built.shape.width_field = static_cast<std::uint16_t>(2 * width);
         built.shape.height = 8;
         const int bytes_per_row = built.shape.bytes_per_row();
-        built.bytes.assign(static_cast<std::size_t>(8 * bytes_per_row), 0);
+        built.bytes.assign(std::size_t{8} * static_cast<std::size_t>(bytes_per_row), 0);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < width; ++x)
                 if (glyph_art[g][y][x] == '#')

@@ -60,7 +60,7 @@ void store_start_path() {
     if (path.size() + directory.size() < path_size)
         path += directory;
     std::memset(start_path, 0, path_size);
-    std::memcpy(start_path, path.data(), path.size());
+    path.copy(start_path, path_size - 1);
 }
 
 // The state a device error interrupts, given back to the interrupted

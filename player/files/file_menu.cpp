@@ -78,7 +78,7 @@ void FileMenu::draw_bar_on(int i) {
 
 Failure FileMenu::show() {
     std::vector<ListingEntry> listing;
-    const Failure failure = read_listing(listing);
+    Failure failure = read_listing(listing);
     if (failure)
         return failure;
     entries = build_file_list(listing, saved, allow_new);
@@ -131,7 +131,7 @@ Failure FileMenu::enter_directory() {
     std::uint16_t error = 0;
     if (!pc::dos::change_directory(directory, error))
         return {error, directory};
-    const Failure failure = show();
+    Failure failure = show();
     show_pointer_in_use();
     key_event = {};
     return failure;
@@ -178,7 +178,7 @@ Failure FileMenu::run() {
             show_pointer_in_use();
         }
         if (highlight != 0 && key_is(key_enter) && is_directory_entry(entries[highlight - 1])) {
-            const Failure failure = enter_directory();
+            Failure failure = enter_directory();
             if (failure)
                 return failure;
         }
