@@ -15,6 +15,7 @@ test_packages=(
   netpbm
   xvfb xauth xdotool x11-apps
   desktop-file-utils appstream man-db dpkg-dev lintian
+  clang-format clang-tidy
 )
 
 packages=("${play_packages[@]}")
