@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "host/common/run_stopped.h"
 #include "host/headless/captures.h"
@@ -213,7 +214,12 @@ void HeadlessHost::finish(pc::Machine& machine, int code) {
 void HeadlessHost::start_watchdog(int seconds) {
     if (watchdog_.joinable() || seconds <= 0)
         return;
-    watchdog_ = std::thread([this, seconds] { watchdog_loop(seconds); });
+    try {
+        watchdog_ = std::thread([this, seconds] { watchdog_loop(seconds); });
+    } catch (const std::system_error&) {
+        // No threads here (a browser without workers): the run goes on
+        // without its safety net rather than not at all.
+    }
 }
 
 void HeadlessHost::watchdog_loop(int seconds) {

@@ -31,7 +31,7 @@ inline Bytes chunk(const std::string& id, const Bytes& data, long declared = -1)
     return out;
 }
 
-inline Bytes form(const std::vector<Bytes>& chunks, long declared = -1) {
+inline Bytes form(const std::vector<Bytes>& chunks, std::int64_t declared = -1) {
     Bytes inner = {'I', 'L', 'B', 'M'};
     for (const Bytes& c : chunks)
         inner.insert(inner.end(), c.begin(), c.end());

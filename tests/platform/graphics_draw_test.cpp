@@ -1,4 +1,5 @@
 // Viewports, clipping, colours, lines, rectangles and text.
+#include <array>
 #include <climits>
 #include <set>
 #include <utility>
