@@ -1,6 +1,6 @@
 // The maker's global state: the work areas, the drawing and text state, the
-// input state, the menu and dialog state, and the colour choice.  Everything here lives for the
-// whole run; start-up (startup.cpp) gives each its first value.
+// input state, the menu and dialog state, and the colour choice.  Everything
+// here lives for the whole run, in one struct with the start values.
 #pragma once
 
 #include <cstddef>
@@ -27,42 +27,23 @@ constexpr std::size_t page_names_offset = 0x88F0;
 constexpr std::size_t page_names_size = 64;
 constexpr std::size_t background_save_offset = 0x4000;
 
-extern std::uint8_t picture_buffer[picture_buffer_size];
-extern std::uint8_t background_buffer[background_buffer_size];
-
 // Where plot_pixel, draw_shape, xor_shape and draw_char write.
 enum class DrawTarget { screen, background };
-extern DrawTarget draw_target;
 
-// ---- text state ----------------------------------------------------------------
-extern std::uint16_t text_row;        // 0-24
-extern std::uint16_t text_column;     // 0-39
-extern std::uint16_t text_origin_x;   // byte offset added to every cell
-extern std::uint16_t text_origin_y;   // line offset added to every cell
-extern std::uint16_t text_colour;     // 0-3
-extern std::uint16_t text_background; // 0-3
+// Where drawing goes and where text is written: what a device error's box
+// takes over and gives back.
+struct TextState {
+    DrawTarget draw_target = DrawTarget::screen;
+    std::uint16_t row = 0;        // 0-24
+    std::uint16_t column = 0;     // 0-39
+    std::uint16_t origin_x = 0;   // byte offset added to every cell
+    std::uint16_t origin_y = 0;   // line offset added to every cell
+    std::uint16_t colour = 3;     // 0-3
+    std::uint16_t background = 0; // 0-3
+};
 
-// ---- display and speaker ---------------------------------------------------------
-extern std::uint16_t retrace_port; // status port whose bit 3 is the vertical retrace
-extern bool beep_enabled;
-
-// ---- input ------------------------------------------------------------------------
-extern bool mouse_in_use;
-extern std::uint16_t mouse_x;             // 0-639 (the 320-pixel screen on a 640 scale)
-extern std::uint16_t mouse_y;             // 0-199
-extern std::uint16_t mouse_buttons;       // bit 0 left, bit 1 right
-extern std::uint16_t left_button_history; // 0 up, 1 just pressed, 3 held, 2 just released
-// Written by the keyboard hook at interrupt time, read by a polling loop.
-extern volatile std::uint16_t last_scan_code;
-
-// ---- menu state --------------------------------------------------------------------
+// ---- menu state ----------------------------------------------------------------
 constexpr int no_index = -1;
-extern int current_menu;     // index of the selected title
-extern int open_menu;        // index of the open pull-down, or no_index
-extern int highlighted_item; // index in the open pull-down, or no_index
-extern std::uint16_t current_item_code;
-extern bool command_done;                                 // an item ran from a pull-down
-extern std::uint16_t open_title_column, open_title_width; // to un-invert on closing
 
 // The layout draw_menu_bar computes, per menu shown.
 struct MenuLayout {
@@ -72,10 +53,8 @@ struct MenuLayout {
 };
 constexpr int max_menus = 10;
 constexpr int max_shown_items = 22;
-extern MenuLayout menu_layout[max_menus];
-extern int menus_shown;
 
-// ---- dialog state: the geometry of the last window drawn -------------------------------
+// ---- dialog state: the geometry of the last window drawn ----------------------
 using ButtonAction = void (*)(std::uint16_t value);
 
 constexpr int max_buttons = 20;
@@ -105,16 +84,88 @@ struct DialogState {
     DialogButton buttons[max_buttons];
     int highlighted_button = no_index;
 };
-extern DialogState dialog;
 
-// ---- the shell's commands -----------------------------------------------------------------
 // Drive letter, colon, backslash and directory at start; Quit returns there.
 constexpr std::size_t path_size = 64;
-extern char start_path[path_size];
 
-// ---- the colours of a placed graphic (the picture commands' other state
-// is in maker/functions/function_globals.h) ----------------------------------------------
-extern std::uint16_t foreground_colour; // 0 at start
-extern std::uint16_t background_colour; // 3 at start
+// ---- the globals --------------------------------------------------------------
+// Every global of the shell with its start value.  A reset is
+// `globals = Globals{}`; start-up does it first, then sets what it reads
+// from the machine (the start path, the first enabled menu).
+struct Globals {
+    std::uint8_t picture_buffer[picture_buffer_size] = {};
+    std::uint8_t background_buffer[background_buffer_size] = {};
+
+    TextState text;
+
+    // display and speaker
+    std::uint16_t retrace_port = 0x3DA; // status port whose bit 3 is the vertical retrace
+    bool beep_enabled = true;
+
+    // input
+    bool mouse_in_use = false;
+    std::uint16_t mouse_x = 0;             // 0-639 (the 320-pixel screen on a 640 scale)
+    std::uint16_t mouse_y = 0;             // 0-199
+    std::uint16_t mouse_buttons = 0;       // bit 0 left, bit 1 right
+    std::uint16_t left_button_history = 0; // 0 up, 1 just pressed, 3 held, 2 just released
+    // Written by the keyboard hook at interrupt time, read by a polling loop.
+    volatile std::uint16_t last_scan_code = 0;
+
+    // menu
+    int current_menu = 0;            // index of the selected title
+    int open_menu = no_index;        // index of the open pull-down, or no_index
+    int highlighted_item = no_index; // index in the open pull-down, or no_index
+    std::uint16_t current_item_code = 0;
+    bool command_done = false;                                 // an item ran from a pull-down
+    std::uint16_t open_title_column = 0, open_title_width = 0; // to un-invert on closing
+    MenuLayout menu_layout[max_menus] = {};
+    int menus_shown = 0;
+
+    DialogState dialog;
+
+    char start_path[path_size] = {};
+
+    // The colours of a placed graphic (the picture commands' other state is
+    // in maker/functions/function_globals.h).
+    std::uint16_t foreground_colour = 0;
+    std::uint16_t background_colour = 3;
+};
+extern Globals globals;
+
+inline void reset_globals() {
+    globals = Globals{};
+}
+
+// The routines use the globals by their own names.
+inline auto& picture_buffer = globals.picture_buffer;
+inline auto& background_buffer = globals.background_buffer;
+inline auto& draw_target = globals.text.draw_target;
+inline auto& text_row = globals.text.row;
+inline auto& text_column = globals.text.column;
+inline auto& text_origin_x = globals.text.origin_x;
+inline auto& text_origin_y = globals.text.origin_y;
+inline auto& text_colour = globals.text.colour;
+inline auto& text_background = globals.text.background;
+inline auto& retrace_port = globals.retrace_port;
+inline auto& beep_enabled = globals.beep_enabled;
+inline auto& mouse_in_use = globals.mouse_in_use;
+inline auto& mouse_x = globals.mouse_x;
+inline auto& mouse_y = globals.mouse_y;
+inline auto& mouse_buttons = globals.mouse_buttons;
+inline auto& left_button_history = globals.left_button_history;
+inline auto& last_scan_code = globals.last_scan_code;
+inline auto& current_menu = globals.current_menu;
+inline auto& open_menu = globals.open_menu;
+inline auto& highlighted_item = globals.highlighted_item;
+inline auto& current_item_code = globals.current_item_code;
+inline auto& command_done = globals.command_done;
+inline auto& open_title_column = globals.open_title_column;
+inline auto& open_title_width = globals.open_title_width;
+inline auto& menu_layout = globals.menu_layout;
+inline auto& menus_shown = globals.menus_shown;
+inline auto& dialog = globals.dialog;
+inline auto& start_path = globals.start_path;
+inline auto& foreground_colour = globals.foreground_colour;
+inline auto& background_colour = globals.background_colour;
 
 } // namespace maker

@@ -20,24 +20,9 @@ constexpr int monochrome_text_mode = 7;
 constexpr char display_check_message[] =
     "This program requires at least a CGA graphics adapter to run.\r\n$";
 
-void reset_text_state() {
-    text_row = 0;
-    text_column = 0;
-    text_origin_x = 0;
-    text_origin_y = 0;
-    text_colour = 3;
-    text_background = 0;
-}
-
-void reset_input_and_menu_state() {
-    mouse_in_use = false;
-    mouse_x = mouse_y = mouse_buttons = 0;
-    left_button_history = 0;
-    last_scan_code = 0;
+// The menu table as it ships, and the first title that can be chosen.
+void select_first_menu() {
     reset_menu_table();
-    open_menu = no_index;
-    highlighted_item = no_index;
-    current_menu = 0;
     for (int i = 0; i < menu_table.menu_count; ++i) {
         if (menu_table.menus[i].enabled == 1) {
             current_menu = i;
@@ -45,7 +30,6 @@ void reset_input_and_menu_state() {
         }
     }
     current_item_code = item_code(current_menu + 1, 0);
-    command_done = false;
 }
 
 // Drive letter, colon, backslash, then the directory as DOS reports it.  A
@@ -63,14 +47,6 @@ void store_start_path() {
     path.copy(start_path, path_size - 1);
 }
 
-// The state a device error interrupts, given back to the interrupted
-// command afterwards so that its own dialog still answers to its buttons.
-struct InterruptedState {
-    DialogState dialog;
-    DrawTarget draw_target;
-    std::uint16_t text_row, text_column, text_origin_x, text_origin_y, text_colour, text_background;
-};
-
 bool handling_critical_error = false;
 // Set when the error box repainted the desktop over the picture; the
 // command loop shows the picture again once the command has ended.
@@ -85,23 +61,16 @@ void start_up() {
         pc::dos_print_string(display_check_message);
         pc::terminate(0);
     }
-    retrace_port = 0x3DA;
-    beep_enabled = true;
-
-    draw_target = DrawTarget::screen;
-    reset_text_state();
+    reset_globals(); // every global its start value; the picture is clear
     enter_graphics_mode();
-    reset_input_and_menu_state();
+    select_first_menu();
     pc::dos::set_critical_error_handler(critical_error_handler);
     store_start_path();
-    std::memset(picture_buffer, 0, screen_size);
     if (!detect_mouse_driver())
         set_menu_field(select_mouse_item, MenuField::enabled, 0);
     draw_menu_bar();
     set_palette_registers(picture::maker_standard_palette);
     fill_desktop();
-    foreground_colour = 0;
-    background_colour = 3;
 
     run_dialog(title_window, true);
     restore_window_area();
@@ -139,8 +108,10 @@ pc::dos::CriticalAction critical_error_handler(const pc::dos::CriticalError&) {
     if (handling_critical_error)
         return pc::dos::CriticalAction::fail;
     handling_critical_error = true;
-    const InterruptedState saved{dialog,        draw_target,   text_row,    text_column,
-                                 text_origin_x, text_origin_y, text_colour, text_background};
+    // Given back afterwards, so the interrupted command's own dialog still
+    // answers to its buttons and its text lands where it did.
+    const DialogState saved_dialog = dialog;
+    const TextState saved_text = globals.text;
     draw_target = DrawTarget::screen;
 
     switch_to_keyboard_control();
@@ -149,14 +120,8 @@ pc::dos::CriticalAction critical_error_handler(const pc::dos::CriticalError&) {
     run_dialog(io_error_window, true);
     restore_window_area();
 
-    dialog = saved.dialog;
-    draw_target = saved.draw_target;
-    text_row = saved.text_row;
-    text_column = saved.text_column;
-    text_origin_x = saved.text_origin_x;
-    text_origin_y = saved.text_origin_y;
-    text_colour = saved.text_colour;
-    text_background = saved.text_background;
+    dialog = saved_dialog;
+    globals.text = saved_text;
     handling_critical_error = false;
     return pc::dos::CriticalAction::fail;
 }

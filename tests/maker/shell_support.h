@@ -16,23 +16,12 @@
 
 namespace shell_test {
 
+// The shell's globals as start-up leaves them, with the menu table as it
+// ships and the first title current.
 inline void reset_shell_state() {
-    using namespace maker;
-    draw_target = DrawTarget::screen;
-    text_row = text_column = text_origin_x = text_origin_y = 0;
-    text_colour = 3;
-    text_background = 0;
-    mouse_in_use = false;
-    mouse_x = mouse_y = mouse_buttons = left_button_history = 0;
-    last_scan_code = 0;
-    reset_menu_table();
-    current_menu = 0;
-    open_menu = highlighted_item = no_index;
-    current_item_code = item_code(1, 0);
-    command_done = false;
-    dialog = DialogState{};
-    std::memset(background_buffer, 0, background_buffer_size);
-    std::memset(picture_buffer, 0, picture_buffer_size);
+    maker::reset_globals();
+    maker::reset_menu_table();
+    maker::current_item_code = maker::item_code(1, 0);
 }
 
 inline pc::MachineConfig config_with(pc::MouseSetup mouse,
