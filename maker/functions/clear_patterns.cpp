@@ -11,17 +11,23 @@ namespace maker {
 namespace {
 
 const ButtonRecord pattern_buttons[] = {
-    {5, 5, 3, 1, "", 0, 1, nullptr},
-    {9, 5, 3, 1, "", 1, 1, nullptr},
-    {13, 5, 3, 1, "", 2, 1, nullptr},
-    {17, 5, 3, 1, "", 3, 1, nullptr},
-    {21, 5, 3, 1, "", 4, 1, nullptr},
-    {5, 8, 3, 1, "", 5, 1, nullptr},
-    {9, 8, 3, 1, "", 6, 1, nullptr},
-    {13, 8, 3, 1, "", 7, 1, nullptr},
-    {17, 8, 3, 1, "", 8, 1, nullptr},
-    {21, 8, 3, 1, "", 9, 1, nullptr},
-    {11, 10, 8, 1, " Cancel", pattern_cancel_value, 1, nullptr},
+    {.column = 5, .row = 5, .width = 3, .height = 1, .text = "", .value = 0, .framed = 1},
+    {.column = 9, .row = 5, .width = 3, .height = 1, .text = "", .value = 1, .framed = 1},
+    {.column = 13, .row = 5, .width = 3, .height = 1, .text = "", .value = 2, .framed = 1},
+    {.column = 17, .row = 5, .width = 3, .height = 1, .text = "", .value = 3, .framed = 1},
+    {.column = 21, .row = 5, .width = 3, .height = 1, .text = "", .value = 4, .framed = 1},
+    {.column = 5, .row = 8, .width = 3, .height = 1, .text = "", .value = 5, .framed = 1},
+    {.column = 9, .row = 8, .width = 3, .height = 1, .text = "", .value = 6, .framed = 1},
+    {.column = 13, .row = 8, .width = 3, .height = 1, .text = "", .value = 7, .framed = 1},
+    {.column = 17, .row = 8, .width = 3, .height = 1, .text = "", .value = 8, .framed = 1},
+    {.column = 21, .row = 8, .width = 3, .height = 1, .text = "", .value = 9, .framed = 1},
+    {.column = 11,
+     .row = 10,
+     .width = 8,
+     .height = 1,
+     .text = " Cancel",
+     .value = pattern_cancel_value,
+     .framed = 1},
 };
 
 constexpr int tile_bytes = 4; // 16 pixels
@@ -29,15 +35,15 @@ constexpr int tile_lines = 8;
 
 } // namespace
 
-WindowRecord pattern_window = {9,
-                               55,
-                               31,
-                               12,
-                               " Select the pattern you wish" MAKER_NEW_LINE
-                               " to clear the puzzle to:",
-                               pattern_decoration,
-                               11,
-                               pattern_buttons};
+WindowRecord pattern_window = {.x = 9,
+                               .y = 55,
+                               .width = 31,
+                               .height = 12,
+                               .text = " Select the pattern you wish" MAKER_NEW_LINE
+                                       " to clear the puzzle to:",
+                               .decoration = pattern_decoration,
+                               .button_count = 11,
+                               .buttons = pattern_buttons};
 
 void pattern_decoration(const WindowRecord& window) {
     hide_pointer();

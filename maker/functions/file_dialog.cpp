@@ -54,21 +54,75 @@ const char load_label[] = "    Load";
 const char save_label[] = "    Save";
 
 ButtonRecord file_dialog_buttons[mouse_button_count] = {
-    {16, 4, 12, 1, "  New Drive", new_drive_button, 1, nullptr},
-    {16, 7, 12, 1, "  Make Dir", make_dir_button, 1, nullptr},
-    {16, 10, 12, 1, load_label, open_button, 1, nullptr},
-    {16, 13, 12, 1, "   Cancel", cancel_button, 1, nullptr},
-    {16, 16, 12, 1, "   Close", close_button, 1, nullptr},
-    {16, 18, 13, 1, "", name_field_button, 0, nullptr},
-    {13, 4, 2, 1, "", up_icon_button, 0, nullptr},
-    {13, 18, 2, 1, "", down_icon_button, 0, nullptr},
+    {.column = 16,
+     .row = 4,
+     .width = 12,
+     .height = 1,
+     .text = "  New Drive",
+     .value = new_drive_button,
+     .framed = 1},
+    {.column = 16,
+     .row = 7,
+     .width = 12,
+     .height = 1,
+     .text = "  Make Dir",
+     .value = make_dir_button,
+     .framed = 1},
+    {.column = 16,
+     .row = 10,
+     .width = 12,
+     .height = 1,
+     .text = load_label,
+     .value = open_button,
+     .framed = 1},
+    {.column = 16,
+     .row = 13,
+     .width = 12,
+     .height = 1,
+     .text = "   Cancel",
+     .value = cancel_button,
+     .framed = 1},
+    {.column = 16,
+     .row = 16,
+     .width = 12,
+     .height = 1,
+     .text = "   Close",
+     .value = close_button,
+     .framed = 1},
+    {.column = 16,
+     .row = 18,
+     .width = 13,
+     .height = 1,
+     .text = "",
+     .value = name_field_button,
+     .framed = 0},
+    {.column = 13,
+     .row = 4,
+     .width = 2,
+     .height = 1,
+     .text = "",
+     .value = up_icon_button,
+     .framed = 0},
+    {.column = 13,
+     .row = 18,
+     .width = 2,
+     .height = 1,
+     .text = "",
+     .value = down_icon_button,
+     .framed = 0},
 };
 
-WindowRecord file_dialog_window = {
-    10, 24, 31, 20, "", nullptr, keyboard_button_count, file_dialog_buttons};
+WindowRecord file_dialog_window = {.x = 10,
+                                   .y = 24,
+                                   .width = 31,
+                                   .height = 20,
+                                   .text = "",
+                                   .button_count = keyboard_button_count,
+                                   .buttons = file_dialog_buttons};
 
 char error_code_text[] = " Error Code 00.";
-WindowRecord error_code_window = {23, 88, 18, 3, error_code_text, nullptr, 0, nullptr};
+WindowRecord error_code_window = {
+    .x = 23, .y = 88, .width = 18, .height = 3, .text = error_code_text};
 
 // The two page icons of mouse input: 16 x 11 pixels, a white square with a
 // black border and a black arrow; four bytes a line.

@@ -31,13 +31,33 @@ void picker_decoration(const WindowRecord&) {
 }
 
 const ButtonRecord picker_buttons[] = {
-    {1, 4, 12, 8, "", 0, 1, nullptr},
-    {14, 4, 12, 8, "", 1, 1, nullptr},
-    {1, 13, 12, 8, "", 2, 1, nullptr},
-    {14, 13, 12, 8, "", 3, 1, nullptr},
-    {28, 5, 8, 1, " Cancel", cancel_slot_value, 1, nullptr},
-    {31, 8, 2, 2, "", 5, 1, previous_page_action},
-    {31, 12, 2, 2, "", 6, 1, next_page_action},
+    {.column = 1, .row = 4, .width = 12, .height = 8, .text = "", .value = 0, .framed = 1},
+    {.column = 14, .row = 4, .width = 12, .height = 8, .text = "", .value = 1, .framed = 1},
+    {.column = 1, .row = 13, .width = 12, .height = 8, .text = "", .value = 2, .framed = 1},
+    {.column = 14, .row = 13, .width = 12, .height = 8, .text = "", .value = 3, .framed = 1},
+    {.column = 28,
+     .row = 5,
+     .width = 8,
+     .height = 1,
+     .text = " Cancel",
+     .value = cancel_slot_value,
+     .framed = 1},
+    {.column = 31,
+     .row = 8,
+     .width = 2,
+     .height = 2,
+     .text = "",
+     .value = 5,
+     .framed = 1,
+     .action = previous_page_action},
+    {.column = 31,
+     .row = 12,
+     .width = 2,
+     .height = 2,
+     .text = "",
+     .value = 6,
+     .framed = 1,
+     .action = next_page_action},
 };
 
 // Each bit of the graphic becomes a two-bit pixel, inverted: ink shows
@@ -58,15 +78,15 @@ std::uint8_t shown_name_byte(std::uint8_t byte) {
 
 } // namespace
 
-WindowRecord picker_window = {1,
-                              15,
-                              39,
-                              22,
-                              " Select the graphic you want to place" MAKER_NEW_LINE
-                              " on your puzzle...",
-                              picker_decoration,
-                              7,
-                              picker_buttons};
+WindowRecord picker_window = {.x = 1,
+                              .y = 15,
+                              .width = 39,
+                              .height = 22,
+                              .text = " Select the graphic you want to place" MAKER_NEW_LINE
+                                      " on your puzzle...",
+                              .decoration = picker_decoration,
+                              .button_count = 7,
+                              .buttons = picker_buttons};
 
 void draw_preview(int slot) {
     const PreviewPosition at = preview_positions[slot];

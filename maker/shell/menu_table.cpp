@@ -7,27 +7,36 @@ namespace maker {
 namespace {
 
 MenuItem help_menu_items[] = {
-    {1, "About...", 'A', about_command},
-    {1, "Help...", key_f1, help_command},
-    {1, "Select mouse...", 0, toggle_input_mode},
+    {.enabled = 1, .text = "About...", .hotkey = 'A', .handler = about_command},
+    {.enabled = 1, .text = "Help...", .hotkey = key_f1, .handler = help_command},
+    {.enabled = 1, .text = "Select mouse...", .hotkey = 0, .handler = toggle_input_mode},
 };
 
 MenuItem file_menu_items[] = {
-    {1, "Load Puzzle Screen", 'L', load_puzzle_screen_command},
-    {1, "Load Print Shop Images", 'G', load_print_shop_command},
-    {0, "Save Puzzle Screen", 'S', save_puzzle_screen_command},
-    {1, "Quit", 'Q', quit_command},
+    {.enabled = 1,
+     .text = "Load Puzzle Screen",
+     .hotkey = 'L',
+     .handler = load_puzzle_screen_command},
+    {.enabled = 1,
+     .text = "Load Print Shop Images",
+     .hotkey = 'G',
+     .handler = load_print_shop_command},
+    {.enabled = 0,
+     .text = "Save Puzzle Screen",
+     .hotkey = 'S',
+     .handler = save_puzzle_screen_command},
+    {.enabled = 1, .text = "Quit", .hotkey = 'Q', .handler = quit_command},
 };
 
 MenuItem functions_menu_items[] = {
-    {0, "Select Image", 'I', select_image_command},
-    {1, "Clear Puzzle", 'X', clear_puzzle_command},
+    {.enabled = 0, .text = "Select Image", .hotkey = 'I', .handler = select_image_command},
+    {.enabled = 1, .text = "Clear Puzzle", .hotkey = 'X', .handler = clear_puzzle_command},
 };
 
 MenuRecord menus[] = {
-    {1, " ? ", 3, help_menu_items},
-    {1, " File ", 4, file_menu_items},
-    {1, " Functions ", 2, functions_menu_items},
+    {.enabled = 1, .title = " ? ", .item_count = 3, .items = help_menu_items},
+    {.enabled = 1, .title = " File ", .item_count = 4, .items = file_menu_items},
+    {.enabled = 1, .title = " Functions ", .item_count = 2, .items = functions_menu_items},
 };
 
 // The flags and texts of a fresh start.

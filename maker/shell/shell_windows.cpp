@@ -69,18 +69,36 @@ const char quit_text[] = " Are you sure you" NL "   want to " MAKER_COLOUR_1 "Qu
 #undef NL
 
 const ButtonRecord quit_buttons[] = {
-    {2, 4, 5, 1, " Yes", 0, 1, nullptr},
-    {12, 4, 4, 1, " No", 1, 1, nullptr},
+    {.column = 2, .row = 4, .width = 5, .height = 1, .text = " Yes", .value = 0, .framed = 1},
+    {.column = 12, .row = 4, .width = 4, .height = 1, .text = " No", .value = 1, .framed = 1},
 };
 
 } // namespace
 
 const char* const help_pages[3] = {help_page_1, help_page_2, help_page_3};
 
-WindowRecord title_window = {5, 40, 35, 12, title_text, logo_decoration, 0, nullptr};
-WindowRecord about_window = {5, 40, 35, 12, about_text, logo_decoration, ok_buttons, nullptr};
-WindowRecord help_window = {1, 15, 39, 22, help_page_1, nullptr, ok_cancel_buttons, nullptr};
-WindowRecord quit_window = {20, 70, 20, 6, quit_text, nullptr, 2, quit_buttons};
+WindowRecord title_window = {
+    .x = 5, .y = 40, .width = 35, .height = 12, .text = title_text, .decoration = logo_decoration};
+WindowRecord about_window = {.x = 5,
+                             .y = 40,
+                             .width = 35,
+                             .height = 12,
+                             .text = about_text,
+                             .decoration = logo_decoration,
+                             .button_count = ok_buttons};
+WindowRecord help_window = {.x = 1,
+                            .y = 15,
+                            .width = 39,
+                            .height = 22,
+                            .text = help_page_1,
+                            .button_count = ok_cancel_buttons};
+WindowRecord quit_window = {.x = 20,
+                            .y = 70,
+                            .width = 20,
+                            .height = 6,
+                            .text = quit_text,
+                            .button_count = 2,
+                            .buttons = quit_buttons};
 
 // The two framed pictures, placed by the title window's position whichever
 // window they decorate.

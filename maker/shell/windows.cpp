@@ -365,28 +365,39 @@ void busy_decoration(const WindowRecord& window) {
 
 // ---- the shell's message boxes -------------------------------------------------------
 
-WindowRecord io_error_window = {25,         80,     20, 5, "    I/O Error!", error_decoration,
-                                ok_buttons, nullptr};
+WindowRecord io_error_window = {.x = 25,
+                                .y = 80,
+                                .width = 20,
+                                .height = 5,
+                                .text = "    I/O Error!",
+                                .decoration = error_decoration,
+                                .button_count = ok_buttons};
 
 namespace {
 const ButtonRecord file_exists_buttons[] = {
-    {7, 5, 5, 1, " Yes", 0, 1, nullptr},
-    {17, 5, 4, 1, " No", 1, 1, nullptr},
+    {.column = 7, .row = 5, .width = 5, .height = 1, .text = " Yes", .value = 0, .framed = 1},
+    {.column = 17, .row = 5, .width = 4, .height = 1, .text = " No", .value = 1, .framed = 1},
 };
 } // namespace
 
 WindowRecord file_exists_window = {
-    10,
-    80,
-    31,
-    7,
-    MAKER_COLOUR_2 "    That file already exists!" MAKER_NEW_LINE MAKER_NEW_LINE MAKER_COLOUR_0
-                   " Do you wish to overwrite it?",
-    error_decoration,
-    2,
-    file_exists_buttons};
+    .x = 10,
+    .y = 80,
+    .width = 31,
+    .height = 7,
+    .text =
+        MAKER_COLOUR_2 "    That file already exists!" MAKER_NEW_LINE MAKER_NEW_LINE MAKER_COLOUR_0
+                       " Do you wish to overwrite it?",
+    .decoration = error_decoration,
+    .button_count = 2,
+    .buttons = file_exists_buttons};
 
-WindowRecord wait_window = {15, 80, 26, 3, "    Just a second...", busy_decoration, 0, nullptr};
+WindowRecord wait_window = {.x = 15,
+                            .y = 80,
+                            .width = 26,
+                            .height = 3,
+                            .text = "    Just a second...",
+                            .decoration = busy_decoration};
 
 namespace {
 // Two lines behind the icon's four columns, a new line between them.
@@ -405,7 +416,12 @@ char* put_message_line(char* at, const char* line) {
 } // namespace
 
 // 32 text columns from column 4: the icon and a 28-character line.
-WindowRecord message_window = {6, 80, 34, 5, message_text, error_decoration, 0, nullptr};
+WindowRecord message_window = {.x = 6,
+                               .y = 80,
+                               .width = 34,
+                               .height = 5,
+                               .text = message_text,
+                               .decoration = error_decoration};
 
 void show_message_box(const char* first_line, const char* second_line) {
     char* end = put_message_line(message_text, first_line);

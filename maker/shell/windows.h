@@ -22,14 +22,14 @@ namespace maker {
 #define MAKER_NEW_LINE "\x0D"
 
 struct ButtonRecord {
-    std::uint16_t column; // relative to the window's first text column
-    std::uint16_t row;    // relative to the window's top row
-    std::uint16_t width;  // text columns
-    std::uint16_t height; // text rows
-    const char* text;     // colour codes allowed; 0x0D returns to the button's column
-    std::uint16_t value;  // returned, or handed to the action
-    std::uint16_t framed; // 1: a thin black frame; otherwise an invisible hot area
-    ButtonAction action;  // nullptr, or run with the value while the dialog stays open
+    std::uint16_t column;          // relative to the window's first text column
+    std::uint16_t row;             // relative to the window's top row
+    std::uint16_t width;           // text columns
+    std::uint16_t height;          // text rows
+    const char* text;              // colour codes allowed; 0x0D returns to the button's column
+    std::uint16_t value;           // returned, or handed to the action
+    std::uint16_t framed;          // 1: a thin black frame; otherwise an invisible hot area
+    ButtonAction action = nullptr; // or run with the value while the dialog stays open
 };
 
 struct WindowRecord;
@@ -46,9 +46,9 @@ struct WindowRecord {
     std::uint16_t width;  // text columns (8 pixels)
     std::uint16_t height; // text rows (8 lines)
     const char* text;
-    Decoration decoration; // nullptr: none
-    std::int16_t button_count;
-    const ButtonRecord* buttons;
+    Decoration decoration = nullptr; // nullptr: none
+    std::int16_t button_count = 0;
+    const ButtonRecord* buttons = nullptr;
 };
 
 // Values of the standard buttons.
