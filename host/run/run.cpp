@@ -13,7 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #ifdef TESS_WINDOW
-#include "host/window/window_host.h"
+#include "host/run/window_loader.h"
 #endif
 #ifdef TESS_WEB
 #include "host/web/web_host.h"
@@ -74,7 +74,7 @@ std::unique_ptr<pc::Host> make_host(const HostOptions& options, const ProgramInf
 #if defined(TESS_WEB)
     return make_web_host(options, program.title, error);
 #elif defined(TESS_WINDOW)
-    return make_window_host(options, program.title, error);
+    return open_window_host(options, program.title, error);
 #else
     (void)program;
     error = "built without a window; run with --headless";

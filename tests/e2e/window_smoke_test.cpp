@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -374,6 +375,21 @@ TEST_F(WindowSmoke, PlayerShowsItsScreensAndTakesKeysAndTheMouse) {
     Picture after_mouse = headless_shot("tessellon", options, "key Down\nmouse 100 52\n");
     EXPECT_TRUE(window_shows("tessellon", after_mouse, shown)) << "after the pointer moved";
 
+    EXPECT_EQ(close_program(), 0);
+}
+
+// The window's libraries come with the window: loaded when it opens (a
+// headless run maps none of them, HeadlessLibraries).
+TEST_F(WindowSmoke, AWindowRunLoadsSdlAndTheXLibraries) {
+    if (!fs::exists(build_dir / "tessforge"))
+        GTEST_SKIP() << "tessforge not built";
+    std::string id = start("tessforge", "Tessforge", {});
+    ASSERT_FALSE(id.empty()) << "no window titled Tessforge";
+    std::ifstream maps("/proc/" + std::to_string(program_) + "/maps");
+    std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_NE(mapped.find("libSDL2"), std::string::npos);
+    EXPECT_NE(mapped.find("libX11"), std::string::npos);
+    EXPECT_NE(mapped.find("tessellon-window.so"), std::string::npos);
     EXPECT_EQ(close_program(), 0);
 }
 
