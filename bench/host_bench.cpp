@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "platform/pc.h"
 
 namespace {
 
 void BM_TenThousandKeyPresses(benchmark::State& state) {
     for (auto _ : state) {
-        host::TestMachine pc("key a x10000\nkey q\n");
+        host::ScriptedMachine pc("key a x10000\nkey q\n");
         int keys = 0;
         pc.run([&keys] {
             for (;;) {
@@ -38,7 +38,7 @@ BENCHMARK(BM_TenThousandKeyPresses)->Unit(benchmark::kMillisecond)->Iterations(3
 
 void BM_StartToFirstPoll(benchmark::State& state) {
     for (auto _ : state) {
-        host::TestMachine pc;
+        host::ScriptedMachine pc;
         pc.run([] { pc::idle_poll(); });
     }
     state.SetLabel("goal < 20 ms");

@@ -1,11 +1,11 @@
 // The headless host's timing rule, taps and clicks, exit codes and limits,
-// through host::TestMachine.
+// through host::ScriptedMachine.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/pc.h"
 
@@ -40,7 +40,7 @@ struct Timing : ::testing::Test {
 };
 
 TEST_F(Timing, DrainingLoopsNeverSwallowScriptedKeys) {
-    host::TestMachine pc("type abc\nkey q\n");
+    host::ScriptedMachine pc("type abc\nkey q\n");
     EXPECT_EQ(pc.run(draining_loop), 0);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].substr(seen[0].find(' ')), " a");
@@ -48,7 +48,7 @@ TEST_F(Timing, DrainingLoopsNeverSwallowScriptedKeys) {
 }
 
 TEST_F(Timing, RepeatedKeysArriveOneByOneAndTheScriptGoesOn) {
-    host::TestMachine pc("key a x3\ntype b\nkey c x2\nkey q\n");
+    host::ScriptedMachine pc("key a x3\ntype b\nkey c x2\nkey q\n");
     EXPECT_EQ(pc.run(draining_loop), 0);
     std::string keys;
     for (const std::string& event : seen)
@@ -57,7 +57,7 @@ TEST_F(Timing, RepeatedKeysArriveOneByOneAndTheScriptGoesOn) {
 }
 
 TEST_F(Timing, WaitLetsTimePassBetweenCommands) {
-    host::TestMachine pc("key a\nwait 500\nkey b\nkey q\n");
+    host::ScriptedMachine pc("key a\nwait 500\nkey b\nkey q\n");
     pc.run(draining_loop);
     ASSERT_EQ(seen.size(), 2u);
     const int a = std::stoi(seen[0]), b = std::stoi(seen[1]);
@@ -67,7 +67,7 @@ TEST_F(Timing, WaitLetsTimePassBetweenCommands) {
 
 TEST_F(Timing, ABusyProgramGetsTheNextKeyOnlyWhenItWaitsAgain) {
     // Each key costs the program two seconds of beeping before it reads again.
-    host::TestMachine pc("key a\nkey b\n");
+    host::ScriptedMachine pc("key a\nkey b\n");
     const int code = pc.run([] {
         for (;;) {
             pc::KeyPress key;
@@ -95,7 +95,7 @@ void hook() {
 }
 
 TEST_F(Timing, TapActsOnceThroughAKeyboardHookAndHoldingRepeats) {
-    host::TestMachine pc("key Right\nkey Right\ndown Right\nwait 1000\nup Right\nkey Esc\n");
+    host::ScriptedMachine pc("key Right\nkey Right\ndown Right\nwait 1000\nup Right\nkey Esc\n");
     int turns_with_make = 0;
     std::vector<int> makes_at_ms;
     pc.run([&] {
@@ -120,7 +120,7 @@ TEST_F(Timing, TapActsOnceThroughAKeyboardHookAndHoldingRepeats) {
 }
 
 TEST_F(Timing, ClickIsReleasedOnlyAfterTheProgramSawThePress) {
-    host::TestMachine pc("click 100 50\nkey q\n");
+    host::ScriptedMachine pc("click 100 50\nkey q\n");
     pc.run([] {
         pc::bios_set_video_mode(4);
         int last = -1;
@@ -141,7 +141,7 @@ TEST_F(Timing, ClickIsReleasedOnlyAfterTheProgramSawThePress) {
 }
 
 TEST_F(Timing, ExitCodes) {
-    host::TestMachine returns, terminates, idle;
+    host::ScriptedMachine returns, terminates, idle;
     EXPECT_EQ(returns.run([] {}), 0);
     EXPECT_EQ(terminates.run([] { pc::terminate(5); }), 5);
     EXPECT_EQ(terminates.trace().back(), "0 exit 5");
@@ -150,7 +150,7 @@ TEST_F(Timing, ExitCodes) {
 }
 
 TEST_F(Timing, RunsThatHangInVirtualTimeEndWithFour) {
-    host::TestMachine no_polls, too_long("wait 600000\nkey a\n");
+    host::ScriptedMachine no_polls, too_long("wait 600000\nkey a\n");
     EXPECT_EQ(no_polls.run([] {
         for (;;)
             pc::delay(1000);
@@ -166,7 +166,7 @@ TEST_F(Timing, RunsThatHangInVirtualTimeEndWithFour) {
 }
 
 TEST_F(Timing, DelaysPassAtOnceAndEmptyPollsAdvanceAMillisecond) {
-    host::TestMachine pc;
+    host::ScriptedMachine pc;
     pc.run([] {
         pc::delay(1500);
         pc::idle_poll();
@@ -177,7 +177,7 @@ TEST_F(Timing, DelaysPassAtOnceAndEmptyPollsAdvanceAMillisecond) {
 
 TEST_F(Timing, BadScriptThrowsWithTheLine) {
     try {
-        host::TestMachine pc("key a\nbogus\n");
+        host::ScriptedMachine pc("key a\nbogus\n");
         FAIL();
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "script:2: unknown command 'bogus'");

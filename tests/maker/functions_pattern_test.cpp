@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/clear_patterns.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
@@ -18,7 +18,7 @@ int pixel_of(const std::uint8_t* image, int x, int y) {
 TEST(ClearPatterns, EveryPatternCheckersTheWholePictureWithoutASeam) {
     constexpr int pairs[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1},
                                   {1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 3}};
-    host::TestMachine machine;
+    host::ScriptedMachine machine;
     for (int p = 0; p < 10; ++p) {
         SCOPED_TRACE("pattern " + std::to_string(p));
         std::memset(maker::picture_buffer, 0x1B, 0x4000);

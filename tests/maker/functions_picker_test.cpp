@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/image_picker.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
@@ -12,7 +12,7 @@
 namespace {
 
 TEST(PickerPreview, NamesTakeElevenCellsAndGraphicsAreDoubledAndInverted) {
-    host::TestMachine machine;
+    host::ScriptedMachine machine;
     machine.run([] {
         maker::enter_graphics_mode();
         std::memset(maker::screen_memory(), 0x1B, maker::screen_size);

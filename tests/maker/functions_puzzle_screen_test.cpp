@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/puzzle_screen.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
@@ -45,7 +45,7 @@ class PuzzleScreen : public ::testing::Test {
         folder = make_temp_folder();
         pc::MachineConfig c;
         c.drives = {{'C', folder.string(), false}};
-        machine_with_drive = std::make_unique<host::TestMachine>("", c);
+        machine_with_drive = std::make_unique<host::ScriptedMachine>("", c);
         std::memset(maker::picture_buffer, 0x66, maker::picture_buffer_size);
     }
     ~PuzzleScreen() override {
@@ -65,7 +65,7 @@ class PuzzleScreen : public ::testing::Test {
     int palette(int reg) { return machine_with_drive->machine().display().palette_register(reg); }
 
     fs::path folder;
-    std::unique_ptr<host::TestMachine> machine_with_drive;
+    std::unique_ptr<host::ScriptedMachine> machine_with_drive;
 };
 
 TEST_F(PuzzleScreen, KindsComeFromTheFileNamesExtension) {
@@ -195,7 +195,7 @@ TEST(PuzzleScreenSave, AFailedSaveLeavesTheOldFile) {
     pc::MachineConfig config;
     config.drives = {{'C', folder.string(), true}}; // write-protected
     {
-        host::TestMachine machine("", config);
+        host::ScriptedMachine machine("", config);
         bool saved = true;
         machine.run([&] { saved = maker::save_picture_file("C:\\OLD.DAB"); });
         EXPECT_FALSE(saved);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/function_globals.h"
 #include "maker/functions/library_reader.h"
 #include "maker/functions/stamping.h"
@@ -140,7 +140,7 @@ TEST(KeyboardPlacement, MovesClampsCommitsAndAbandons) {
     };
     for (const KeyboardCase& c : cases) {
         SCOPED_TRACE(c.script);
-        host::TestMachine machine(c.script);
+        host::ScriptedMachine machine(c.script);
         maker::mouse_in_use = false;
         bool committed = !c.committed;
         EXPECT_EQ(machine.run([&] {
@@ -178,7 +178,7 @@ TEST(MousePlacement, FollowsThePointerClampedAndEndsByButton) {
         SCOPED_TRACE(c.script);
         pc::MachineConfig config;
         config.mouse = pc::MouseSetup::present;
-        host::TestMachine machine(c.script, config);
+        host::ScriptedMachine machine(c.script, config);
         bool committed = !c.committed;
         EXPECT_EQ(machine.run([&] {
             prepare_placement();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/shell/input.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/menu.h"
@@ -41,7 +41,7 @@ class ShellMachine {
         reset_shell_state();
         maker::enter_graphics_mode();
     }
-    host::TestMachine& machine() { return machine_; }
+    host::ScriptedMachine& machine() { return machine_; }
     int run(const std::function<void()>& program) { return machine_.run(program); }
 
     std::uint8_t* screen() { return maker::screen_memory(); }
@@ -58,7 +58,7 @@ class ShellMachine {
     }
 
   private:
-    host::TestMachine machine_;
+    host::ScriptedMachine machine_;
 };
 
 } // namespace shell_test

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "player/play/saved_puzzle.h"
 #include "player/shell/display_setup.h"
 #include "player/shell/globals.h"
@@ -18,7 +18,7 @@ struct Result {
 };
 
 Result enter(const std::string& script) {
-    host::TestMachine pc(script);
+    host::ScriptedMachine pc(script);
     Result result;
     const int code = pc.run([&] {
         reset_globals();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "platform/dos/posix_calls.h"
 #include "player/play/saved_puzzle.h"
 #include "player/shell/display_setup.h"
@@ -32,7 +32,7 @@ TEST(SaveFailure, FullDiskKeepsTheOldFileAndTheName) {
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder, false});
     // Enter on old.qms, then a key for the failure box.
-    host::TestMachine pc("key Enter\nkey Space\n", config);
+    host::ScriptedMachine pc("key Enter\nkey Space\n", config);
     // The disk fills up after 100 bytes of the new file.
     int written = 0;
     pc::dos::set_fault_hook([&](pc::dos::SystemCall call, std::size_t& count) {

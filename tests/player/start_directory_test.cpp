@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "platform/dos/dos.h"
 #include "player/shell/globals.h"
 #include "player/start_up.h"
@@ -23,9 +23,9 @@ TEST(StartDirectory, RestoredOnExit) {
     { std::ofstream(folder + "/ROOT.PIC") << "x"; }
     // Choose Screen Picture: into DEEP\, then PrevDir\ twice to the root,
     // where root.pic is chosen; then Esc out of the player.
-    host::TestMachine pc("key Down\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Enter\n"
-                         "key Down\nkey Enter\nkey Esc\n",
-                         config);
+    host::ScriptedMachine pc("key Down\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Enter\n"
+                             "key Down\nkey Enter\nkey Esc\n",
+                             config);
     EXPECT_EQ(pc.run(player::run_player), 0);
     EXPECT_EQ(player::picture_name, "root.pic") << "the menu reached the root";
     std::string directory;

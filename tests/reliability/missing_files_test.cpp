@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/puzzle_screen.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
@@ -58,7 +58,7 @@ TEST(MissingFiles, APictureGoneBetweenListingAndLoadingIsReported) {
     write_all(folder.path() / "GONE.PIC", pattern_bytes(16384, 4));
     // Enter picks gone.pic; the capture is taken while the box waits.
     Folder captures("rel-captures");
-    host::TestMachine pc("key Enter\n" + capture(captures) + "key Space\n", drive_c(folder));
+    host::ScriptedMachine pc("key Enter\n" + capture(captures) + "key Space\n", drive_c(folder));
     std::string chosen;
     const int code = pc.run([&] {
         start_player();
@@ -85,7 +85,7 @@ TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
     // A clean run to learn which host call opens the file: the last open.
     int last_open = -1;
     {
-        host::TestMachine pc("key Enter\n", drive_c(folder));
+        host::ScriptedMachine pc("key Enter\n", drive_c(folder));
         const int clean_code = pc.run([&] {
             start_player();
             FaultInjector injector(Fault{});
@@ -100,7 +100,7 @@ TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
     ASSERT_GE(last_open, 1);
 
     Folder captures("rel-captures");
-    host::TestMachine pc("key Enter\n" + capture(captures) + "key Space\n", drive_c(folder));
+    host::ScriptedMachine pc("key Enter\n" + capture(captures) + "key Space\n", drive_c(folder));
     std::string name_after = "unchanged";
     const int code = pc.run([&] {
         start_player();
@@ -127,7 +127,7 @@ TEST(MissingFiles, AnUnreadableFolderIsReportedByThePlayersFileMenu) {
     write_all(folder.path() / "A.PIC", pattern_bytes(16384, 5));
     // Every open fails as it does in a folder without read permission.
     Folder captures("rel-captures");
-    host::TestMachine pc(capture(captures) + "key Space\n", drive_c(folder));
+    host::ScriptedMachine pc(capture(captures) + "key Space\n", drive_c(folder));
     std::string chosen = "unchanged";
     const int code = pc.run([&] {
         start_player();
@@ -145,7 +145,7 @@ TEST(MissingFiles, AnUnreadableFolderIsReportedByThePlayersFileMenu) {
 
 TEST(MissingFiles, TheMakerKeepsItsPictureWhenTheFileIsGone) {
     Folder folder("rel-missing");
-    host::TestMachine pc("", drive_c(folder));
+    host::ScriptedMachine pc("", drive_c(folder));
     const std::string before = pattern_bytes(maker::picture_buffer_size, 6);
     std::memcpy(maker::picture_buffer, before.data(), before.size());
     bool loaded = true;

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/puzzle_screen.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
@@ -39,7 +39,7 @@ pc::dos::CriticalAction counting_handler(const pc::dos::CriticalError& error) {
 bool maker_save_refused(const fs::path& folder, const std::string& old_bytes) {
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder.string(), false});
-    host::TestMachine pc("key Enter\nkey Enter\nkey Enter\nkey Enter\n", config);
+    host::ScriptedMachine pc("key Enter\nkey Enter\nkey Enter\nkey Enter\n", config);
     std::memset(maker::picture_buffer, 0x3C, maker::saved_picture_size);
     bool saved = true;
     boxes = 0;
@@ -57,7 +57,7 @@ bool maker_save_refused(const fs::path& folder, const std::string& old_bytes) {
 bool player_save_refused(const fs::path& folder, const std::string& old_bytes) {
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder.string(), false});
-    host::TestMachine pc("key Enter\nkey Space\nkey Space\n", config);
+    host::ScriptedMachine pc("key Enter\nkey Space\nkey Space\n", config);
     std::string name;
     const int code = pc.run([&] {
         using namespace player;

@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/puzzle_screen.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
@@ -105,7 +105,7 @@ SaveRun save_player_puzzle(const fs::path& folder, const Fault& fault, bool read
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder.string(), read_only});
     // Enter on old.qms, then keys for any box that follows.
-    host::TestMachine pc("key Enter\nkey Space\nkey Space\nkey Space\n", config);
+    host::ScriptedMachine pc("key Enter\nkey Space\nkey Space\nkey Space\n", config);
     SaveRun run;
     run.code = pc.run([&] {
         using namespace player;
@@ -186,7 +186,7 @@ SaveRun save_maker_picture(const fs::path& folder, const Fault& fault, bool read
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder.string(), read_only});
     // Enter for each I/O error box.
-    host::TestMachine pc("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n", config);
+    host::ScriptedMachine pc("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n", config);
     SaveRun run;
     const std::string image = pattern_bytes(maker::saved_picture_size, 3);
     std::memcpy(maker::picture_buffer, image.data(), image.size());

@@ -17,7 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/shell/shell.h"
 #include "player/play/board.h"
 #include "player/shell/globals.h"
@@ -172,7 +172,7 @@ std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t event
             script += event + marker;
         for (int i = 1; i <= soak.segment_events; ++i)
             script += source.event(*soak.keys) + marker;
-        host::TestMachine pc(script, config);
+        host::ScriptedMachine pc(script, config);
         int code = 0;
         {
             QuietStderr quiet;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "host/common/options.h"
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 #include "maker/functions/library_reader.h"
 #include "platform/graphics/graphics.h"
 #include "player/pictures/ilbm_reader.h"
@@ -68,7 +68,7 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
     ScratchDrive drive;
     if (!drive.put(name, bytes))
         return fail("show", "cannot make a scratch folder", exit_bad_file);
-    host::TestMachine machine({}, machine_for(drive, adapter));
+    host::ScriptedMachine machine({}, machine_for(drive, adapter));
     std::string problem;
     machine.run([&] {
         if (!player::open_display()) {
@@ -145,7 +145,7 @@ int show_library(const std::string& input, const std::string& output) {
     sheet.rgb.assign(std::size_t(sheet.width) * sheet.height, 0xFFFFFF);
 
     ScratchDrive drive;
-    host::TestMachine machine({}, machine_for(drive, pc::AdapterKind::vga));
+    host::ScriptedMachine machine({}, machine_for(drive, pc::AdapterKind::vga));
     for (std::size_t first = 0; first < count; first += per_page) {
         std::size_t last = std::min(count, first + per_page);
         machine.run([&] {

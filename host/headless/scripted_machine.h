@@ -1,7 +1,7 @@
-// host::TestMachine: run a piece of a program under a scripted headless PC,
-// for unit tests of the programs.
+// host::ScriptedMachine: run a piece of a program under a scripted headless PC,
+// for unit tests of the programs and for `tesspic show`.
 //
-//     host::TestMachine pc("key Enter\nkey Esc\n");            // script text
+//     host::ScriptedMachine pc("key Enter\nkey Esc\n");        // script text
 //     int code = pc.run([] { my_menu_loop(); });               // installed while it runs
 //     EXPECT_EQ(code, 3);             // 0 returned, N pc::terminate(N), 3 script used up
 //     EXPECT_EQ(pc.trace().back(), "1234 exit 3");             // "MS event" lines
@@ -29,12 +29,12 @@
 
 namespace host {
 
-class TestMachine {
+class ScriptedMachine {
   public:
-    explicit TestMachine(std::string_view script = {}, const pc::MachineConfig& config = {});
-    ~TestMachine();
-    TestMachine(const TestMachine&) = delete;
-    TestMachine& operator=(const TestMachine&) = delete;
+    explicit ScriptedMachine(std::string_view script = {}, const pc::MachineConfig& config = {});
+    ~ScriptedMachine();
+    ScriptedMachine(const ScriptedMachine&) = delete;
+    ScriptedMachine& operator=(const ScriptedMachine&) = delete;
 
     // Runs `program` until it returns (0), calls pc::terminate (its code) or
     // waits for input with the script used up (3); 4 when it hangs in

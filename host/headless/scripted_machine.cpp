@@ -1,4 +1,4 @@
-#include "host/headless/test_host.h"
+#include "host/headless/scripted_machine.h"
 
 #include <stdexcept>
 
@@ -19,18 +19,18 @@ Script parse_or_throw(std::string_view text) {
 
 } // namespace
 
-TestMachine::TestMachine(std::string_view script, const pc::MachineConfig& config)
+ScriptedMachine::ScriptedMachine(std::string_view script, const pc::MachineConfig& config)
     : host_(std::make_unique<HeadlessHost>(parse_or_throw(script))),
       machine_(std::make_unique<pc::Machine>(config, *host_)) {
     pc::install_machine(machine_.get());
     host_->start_watchdog(watchdog_seconds);
 }
 
-TestMachine::~TestMachine() {
+ScriptedMachine::~ScriptedMachine() {
     pc::install_machine(nullptr);
 }
 
-int TestMachine::run(const std::function<void()>& program) {
+int ScriptedMachine::run(const std::function<void()>& program) {
     pc::install_machine(machine_.get());
     stop_reason_.clear();
     int code = 0;
@@ -46,7 +46,7 @@ int TestMachine::run(const std::function<void()>& program) {
     return code;
 }
 
-pc::Frame TestMachine::frame() {
+pc::Frame ScriptedMachine::frame() {
     pc::Frame frame;
     pc::compose_frame(*machine_, frame);
     return frame;
