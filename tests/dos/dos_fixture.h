@@ -5,17 +5,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_bind.h"
 #include "platform/dos/posix_calls.h"
 #include "tests/platform/fake_host.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace dos_test {
 
@@ -26,31 +25,18 @@ inline std::vector<std::uint8_t> bytes_of(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-inline void write_host(const fs::path& path, const std::string& contents) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-}
-
-inline std::string read_host(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::read_text;
+using test_support::write_text;
 
 class DosTest : public ::testing::Test {
   protected:
-    DosTest() {
-        char pattern[] = "/tmp/tess-dos-XXXXXX";
-        base_ = mkdtemp(pattern);
-        c_ = base_ / "c";
+    DosTest() : folder_("tess-dos"), base_(folder_.path()), c_(base_ / "c") {
         fs::create_directories(c_);
     }
     ~DosTest() override {
         dos::bind(nullptr);
         dos::set_fault_hook({});
         dos_.reset();
-        std::error_code ignored;
-        fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(base_, ignored);
     }
 
     // Drive C: is folder c/ unless the configuration says otherwise.
@@ -89,6 +75,7 @@ class DosTest : public ::testing::Test {
         return text;
     }
 
+    test_support::TempFolder folder_;
     fs::path base_, c_;
     pc::FakeHost host_;
     std::unique_ptr<pc::Dos> dos_;

@@ -22,8 +22,8 @@ class DosFiles : public DosTest {
     DosFiles() {
         critical_calls.clear();
         critical_answer = dos::CriticalAction::fail;
-        write_host(c_ / "data.bin", "0123456789");
-        write_host(c_ / "locked.dab", "locked");
+        write_text(c_ / "data.bin", "0123456789");
+        write_text(c_ / "locked.dab", "locked");
         chmod((c_ / "locked.dab").c_str(), 0444);
         fs::create_directories(c_ / "PICS");
     }
@@ -83,13 +83,13 @@ TEST_F(DosFiles, CreateWriteSeekReadClose) {
     ASSERT_TRUE(dos::seek_file(handle, 3, dos::SeekOrigin::start, position, error));
     ASSERT_TRUE(dos::write_file(handle, "", 0, done, error));
     close(handle);
-    EXPECT_EQ(read_host(c_ / "NEW.DAB"), "abc");
+    EXPECT_EQ(read_text(c_ / "NEW.DAB"), "abc");
 
     // Create over an existing file empties it; the host name stays.
-    write_host(c_ / "old.qms", "old contents");
+    write_text(c_ / "old.qms", "old contents");
     ASSERT_TRUE(dos::create_file("OLD.QMS", handle, error));
     close(handle);
-    EXPECT_EQ(read_host(c_ / "old.qms"), "");
+    EXPECT_EQ(read_text(c_ / "old.qms"), "");
     EXPECT_FALSE(fs::exists(c_ / "OLD.QMS"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(DosFiles, ModesAndHandlesGiveDosErrors) {
     ASSERT_TRUE(dos::write_file(writer, "AB", 2, done, error));
     close(writer);
     close(reader);
-    EXPECT_EQ(read_host(c_ / "data.bin"), "AB23456789"); // opening for writing does not truncate
+    EXPECT_EQ(read_text(c_ / "data.bin"), "AB23456789"); // opening for writing does not truncate
 
     for (std::uint16_t bad : {0, 4, 19, 200}) {
         EXPECT_FALSE(dos::read_file(bad, buffer, 4, done, error)) << bad;
@@ -124,7 +124,7 @@ TEST_F(DosFiles, ModesAndHandlesGiveDosErrors) {
     EXPECT_EQ(create_error("NUL"), dos::access_denied);
     EXPECT_EQ(create_error("A*.DAB"), dos::path_not_found);
     EXPECT_EQ(create_error("NOPE\\A.DAB"), dos::path_not_found);
-    EXPECT_EQ(read_host(c_ / "locked.dab"), "locked");
+    EXPECT_EQ(read_text(c_ / "locked.dab"), "locked");
     close(open("LOCKED.DAB", dos::OpenMode::read));
 }
 
@@ -163,7 +163,7 @@ TEST_F(DosFiles, WriteProtectedDriveCallsTheHandlerThenFails) {
     EXPECT_EQ(error, dos::write_protected);
     EXPECT_EQ(critical_calls.size(), 4u);
     close(handle);
-    EXPECT_EQ(read_host(c_ / "data.bin"), "0123456789");
+    EXPECT_EQ(read_text(c_ / "data.bin"), "0123456789");
     EXPECT_FALSE(fs::exists(c_ / "NEW.DAB"));
     EXPECT_FALSE(fs::exists(c_ / "NEWDIR"));
 
@@ -203,7 +203,7 @@ TEST_F(DosFiles, FullDiskWritesWhatFitsAndFails) {
     EXPECT_EQ(critical_calls[0].code, dos::device_write_fault);
     EXPECT_EQ(critical_calls[0].drive, 2);
     close(handle);
-    EXPECT_EQ(read_host(c_ / "FULL.DAB"), "01234");
+    EXPECT_EQ(read_text(c_ / "FULL.DAB"), "01234");
 
     // An answer of "ignore" must not turn the lost bytes into a success.
     critical_answer = dos::CriticalAction::ignore;
@@ -225,7 +225,7 @@ TEST_F(DosFiles, MissingFolderIsADriveThatIsNotReady) {
     EXPECT_EQ(critical_calls[0].drive, 1);
     EXPECT_EQ(open_error("B:X.DAB", dos::OpenMode::read), dos::drive_not_ready);
 
-    write_host(base_ / "floppy" / "x.dab", "disk in"); // the disk goes in
+    write_text(base_ / "floppy" / "x.dab", "disk in"); // the disk goes in
     EXPECT_EQ(dos_contents("B:X.DAB"), "disk in");
 }
 

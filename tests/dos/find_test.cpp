@@ -15,14 +15,14 @@ using Names = std::vector<std::string>;
 class DosFind : public DosTest {
   protected:
     DosFind() {
-        write_host(c_ / "party.nam", std::string(16, 'p'));
-        write_host(c_ / "AB.NAM", "ab");
-        write_host(c_ / "a.nam", "a");
-        write_host(c_ / "readme", "r");
-        write_host(c_ / ".hidden.dab", "h");
-        write_host(c_ / "locked.dab", "locked");
+        write_text(c_ / "party.nam", std::string(16, 'p'));
+        write_text(c_ / "AB.NAM", "ab");
+        write_text(c_ / "a.nam", "a");
+        write_text(c_ / "readme", "r");
+        write_text(c_ / ".hidden.dab", "h");
+        write_text(c_ / "locked.dab", "locked");
         chmod((c_ / "locked.dab").c_str(), 0444);
-        write_host(c_ / "PICS" / "x.dab", "x");
+        write_text(c_ / "PICS" / "x.dab", "x");
         fs::create_directories(c_ / ".git");
         start();
     }

@@ -9,12 +9,12 @@ namespace {
 class DosPaths : public DosTest {
   protected:
     DosPaths() {
-        write_host(c_ / "readme.txt", "readme");
-        write_host(c_ / "Holiday Photo.pic", "holiday");
-        write_host(c_ / "PICS" / "a.pic", "a in pics");
-        write_host(c_ / "PICS" / "SUB" / "deep.pic", "deep");
-        write_host(base_ / "outside" / "secret.pic", "secret");
-        write_host(base_ / "d" / "x.txt", "d file");
+        write_text(c_ / "readme.txt", "readme");
+        write_text(c_ / "Holiday Photo.pic", "holiday");
+        write_text(c_ / "PICS" / "a.pic", "a in pics");
+        write_text(c_ / "PICS" / "SUB" / "deep.pic", "deep");
+        write_text(base_ / "outside" / "secret.pic", "secret");
+        write_text(base_ / "d" / "x.txt", "d file");
         fs::create_directories(base_ / "d" / "subd");
         fs::create_directory_symlink("PICS", c_ / "piclink");
         fs::create_symlink("../outside/secret.pic", c_ / "secret.lnk");

@@ -28,7 +28,7 @@ int run_checks(const fs::path& tiny, const fs::path& frozen) {
         failed |= 1;
     if (dos::save_file("OLD.DAB", huge, error) || error != dos::write_fault)
         failed |= 2;
-    if (read_host(tiny / "OLD.DAB") != std::string(8192, 0x5A) ||
+    if (read_text(tiny / "OLD.DAB") != std::string(8192, 0x5A) ||
         std::distance(fs::directory_iterator(tiny), fs::directory_iterator()) != 1)
         failed |= 4;
     if (!dos::create_file("BIG.DAB", handle, error) ||
@@ -52,8 +52,8 @@ int run_checks(const fs::path& tiny, const fs::path& frozen) {
 }
 
 TEST(DosRealMounts, FullAndReadOnlyFileSystemsGoThroughTheCriticalPath) {
-    char pattern[] = "/tmp/tess-dos-mount-XXXXXX";
-    const fs::path base = mkdtemp(pattern);
+    const test_support::TempFolder folder("tess-dos-mount");
+    const fs::path& base = folder.path();
     const fs::path tiny = base / "tiny", frozen = base / "frozen";
     fs::create_directories(tiny);
     fs::create_directories(frozen);
@@ -70,7 +70,6 @@ TEST(DosRealMounts, FullAndReadOnlyFileSystemsGoThroughTheCriticalPath) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    fs::remove_all(base);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == cannot_mount)
         GTEST_SKIP() << "mounting is not allowed here";

@@ -23,7 +23,7 @@ class DosSave : public DosTest {
   protected:
     DosSave() {
         critical_count = 0;
-        write_host(c_ / "party.dab", "the old picture, longer than the new one");
+        write_text(c_ / "party.dab", "the old picture, longer than the new one");
         chmod((c_ / "party.dab").c_str(), 0640);
         start();
         dos::set_critical_error_handler(count_critical);
@@ -40,11 +40,11 @@ class DosSave : public DosTest {
 TEST_F(DosSave, ReplacesTheWholeFileUnderItsHostName) {
     std::uint16_t error = 0;
     ASSERT_TRUE(dos::save_file("PARTY.DAB", bytes_of("new"), error));
-    EXPECT_EQ(read_host(c_ / "party.dab"), "new");
+    EXPECT_EQ(read_text(c_ / "party.dab"), "new");
     EXPECT_EQ(fs::status(c_ / "party.dab").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(dos::save_file("C:\\NEW.DAB", bytes_of("fresh"), error));
-    EXPECT_EQ(read_host(c_ / "NEW.DAB"), "fresh");
+    EXPECT_EQ(read_text(c_ / "NEW.DAB"), "fresh");
     EXPECT_EQ(host_names(), (std::set<std::string>{"party.dab", "NEW.DAB"}));
 }
 
@@ -67,7 +67,7 @@ TEST_F(DosSave, FailureHalfWayLeavesTheOldFileWhole) {
         {"rename refused", dos::SystemCall::rename, EACCES, 0, dos::access_denied, false},
         {"folder became read-only", dos::SystemCall::open, EROFS, 0, dos::write_protected, true},
     };
-    const std::string old = read_host(c_ / "party.dab");
+    const std::string old = read_text(c_ / "party.dab");
     const std::set<std::string> before = host_names();
     for (const Case& c : cases) {
         critical_count = 0;
@@ -87,13 +87,13 @@ TEST_F(DosSave, FailureHalfWayLeavesTheOldFileWhole) {
         dos::set_fault_hook({});
         EXPECT_EQ(error, c.dos_error) << c.what;
         EXPECT_EQ(critical_count, c.critical ? 1 : 0) << c.what;
-        EXPECT_EQ(read_host(c_ / "party.dab"), old) << c.what;
+        EXPECT_EQ(read_text(c_ / "party.dab"), old) << c.what;
         EXPECT_EQ(host_names(), before) << c.what;
     }
 }
 
 TEST_F(DosSave, RefusesWhatDosWouldRefuse) {
-    write_host(c_ / "locked.dab", "locked");
+    write_text(c_ / "locked.dab", "locked");
     chmod((c_ / "locked.dab").c_str(), 0444);
     fs::create_directories(c_ / "PICS");
     struct Case {
@@ -111,7 +111,7 @@ TEST_F(DosSave, RefusesWhatDosWouldRefuse) {
         EXPECT_FALSE(dos::save_file(c.path, bytes_of("x"), error)) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
-    EXPECT_EQ(read_host(c_ / "locked.dab"), "locked");
+    EXPECT_EQ(read_text(c_ / "locked.dab"), "locked");
     EXPECT_FALSE(fs::exists(base_ / "A.DAB"));
 }
 
@@ -144,10 +144,10 @@ TEST_F(DosSave, NextSaveRemovesTemporariesOfKilledSaves) {
         {"tess~" + dead + "-0.tmp", false},
     };
     for (const Case& c : cases)
-        write_host(c_ / c.name, "half a picture");
+        write_text(c_ / c.name, "half a picture");
     fs::create_directories(c_ / (".tess~" + dead + "-1.tmp")); // a folder is never ours
     fs::create_directories(c_ / "PICS");
-    write_host(c_ / "PICS" / (".tess~" + dead + "-2.tmp"), "another folder's");
+    write_text(c_ / "PICS" / (".tess~" + dead + "-2.tmp"), "another folder's");
 
     std::uint16_t error = 0;
     ASSERT_TRUE(dos::save_file("PARTY.DAB", bytes_of("new"), error));
@@ -155,7 +155,7 @@ TEST_F(DosSave, NextSaveRemovesTemporariesOfKilledSaves) {
         EXPECT_EQ(fs::exists(c_ / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_directory(c_ / (".tess~" + dead + "-1.tmp")));
     EXPECT_TRUE(fs::exists(c_ / "PICS" / (".tess~" + dead + "-2.tmp")));
-    EXPECT_EQ(read_host(c_ / "party.dab"), "new");
+    EXPECT_EQ(read_text(c_ / "party.dab"), "new");
 
     // A save into the other folder tidies that one too.
     ASSERT_TRUE(dos::save_file("PICS\\NEW.DAB", bytes_of("x"), error));

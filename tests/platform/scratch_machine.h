@@ -3,37 +3,31 @@
 // installed for the services from construction to destruction.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fake_host.h"
 #include "platform/machine.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace pc {
 
 class ScratchMachine {
   public:
-    explicit ScratchMachine(AdapterKind adapter, const char* name = "tess-test") {
-        std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
-        folder_ = ::mkdtemp(pattern.data());
+    explicit ScratchMachine(AdapterKind adapter, const char* name = "tess-test") : folder_(name) {
         MachineConfig config;
         config.adapter = adapter;
         config.mouse = MouseSetup::none;
-        config.drives.push_back(DriveMount{'C', folder_, false});
+        config.drives.push_back(DriveMount{'C', folder_.str(), false});
         machine_ = std::make_unique<Machine>(config, host_);
         install_machine(machine_.get());
     }
     ~ScratchMachine() {
         install_machine(nullptr);
         machine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     ScratchMachine(const ScratchMachine&) = delete;
     ScratchMachine& operator=(const ScratchMachine&) = delete;
@@ -41,15 +35,13 @@ class ScratchMachine {
     Machine& machine() { return *machine_; }
     FakeHost& host() { return host_; }
     const FakeHost& host() const { return host_; }
-    const std::string& folder() const { return folder_; }
+    std::string folder() const { return folder_.str(); }
 
     // A file in drive C's root; the name as DOS will show it.  Returns its
     // host path.
     std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        const std::string path = folder_ + "/" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        const std::string path = folder_.file(name);
+        test_support::write_bytes(path, bytes);
         return path;
     }
 
@@ -64,7 +56,7 @@ class ScratchMachine {
 
   private:
     FakeHost host_;
-    std::string folder_;
+    test_support::TempFolder folder_;
     std::unique_ptr<Machine> machine_;
 };
 
