@@ -90,6 +90,20 @@ class Page {
     if (quiet < 4) throw new Error('the program never settled waiting for input');
   }
 
+  async canvasPoint(x, y) {
+    const box = await this.page.locator('#screen').boundingBox();
+    const size = await this.page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return [c.width, c.height];
+    });
+    return [box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]];
+  }
+
+  async moveTo(x, y) {
+    const [px, py] = await this.canvasPoint(x, y);
+    await this.page.mouse.move(px, py);
+  }
+
   async click(x, y, button) {
     const box = await this.page.locator('#screen').boundingBox();
     const size = await this.page.evaluate(() => {
@@ -146,6 +160,8 @@ class Page {
         }
       } else if (verb === 'wait') {
         await this.page.waitForTimeout(Number(words[1]));
+      } else if (verb === 'mouse') {
+        await this.moveTo(Number(words[1]), Number(words[2]));
       } else if (verb === 'click') {
         await this.click(Number(words[1]), Number(words[2]), words[3] || 'left');
       } else if (verb === 'shot') {
@@ -215,6 +231,30 @@ const playerDeal = menuMoves(1, 2) + 'key Enter\nkey Enter\n' + menuMoves(2, 3) 
 const playerLoad = menuMoves(1, 5) + 'key Enter\nkey Enter\nkey Up\nkey Up\nkey Enter\nkey Space\n' +
   'shot loaded.png\n';
 
+// Swaps that put every piece home, cell by cell, with the cursor keys
+// (the board of a saved game: its arrangement and columns).
+function solveBySwaps(saved) {
+  const count = saved[1151], columns = saved[1152];
+  const board = Array.from(saved.subarray(990, 990 + count));
+  const moves = (from, to) => {
+    const dx = (to % columns) - (from % columns), dy = Math.floor(to / columns) - Math.floor(from / columns);
+    return repeat(dx > 0 ? 'Right' : 'Left', Math.abs(dx)) + repeat(dy > 0 ? 'Down' : 'Up', Math.abs(dy));
+  };
+  let script = '', cursor = 0, swaps = 0;
+  for (let cell = 0; cell < count; ++cell) {
+    if (board[cell] === cell) continue;
+    const from = board.indexOf(cell);
+    script += moves(cursor, from) + 'key Enter\n' + moves(from, cell) + 'key Enter\n';
+    [board[from], board[cell]] = [board[cell], board[from]];
+    cursor = cell;
+    ++swaps;
+  }
+  return { script, swaps };
+}
+
+// The tones a run sounded, by frequency (the browser's lengths are real time).
+const tonesOf = (trace) => trace.split('\n').map((line) => line.match(/tone (\d+)/)).filter(Boolean).map((m) => m[1]);
+
 const cases = [
   ['the player\'s menu is pixel-identical to the native capture', async (open) => {
     const native = runNative('tessellon', 'shot menu.png\n');
@@ -225,6 +265,25 @@ const cases = [
     const script = 'key Down\nshot one.png\nkey Down\nshot two.png\nkey Up\nkey Up\nshot menu.png\n';
     const native = runNative('tessellon', script);
     const page = await open('?program=tessellon');
+    await page.play(script, native);
+  }],
+  ['the mouse on the canvas moves the highlight and chooses', async (open) => {
+    const script = 'key m\nmouse 160 64\nshot over.png\nclick 160 52\nshot files.png\nkey Esc\nshot back.png\n';
+    const native = runNative('tessellon', script);
+    const page = await open('?program=tessellon');
+    await page.play(script, native);
+  }],
+  ['an uploaded picture is on drive C: under an 8.3 name and plays', async (open) => {
+    const upload = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tess-web-')), 'my holiday.pic');
+    fs.copyFileSync(path.join(samples, 'BALLOONS.PIC'), upload);
+    const script = menuMoves(1, 2) + 'key Enter\nshot list.png\nkey Down\nkey Down\nkey Down\nkey Down\n' +
+      'key Down\nkey Down\nkey Down\nkey Down\nkey Enter\n' + menuMoves(2, 3) + 'key Enter\nshot view.png\nkey Space\nkey Esc\n';
+    const native = runNative('tessellon', script, { 'MYHOLIDA.PIC': fs.readFileSync(upload) });
+    const page = await open('?program=tessellon');
+    await page.settle();
+    await page.page.locator('#upload').setInputFiles(upload);
+    await page.page.waitForFunction(() => /MYHOLIDA\.PIC/.test(document.getElementById('upload-status').textContent));
+    await page.page.locator('#screen').focus();
     await page.play(script, native);
   }],
   ['other adapters: the menu on CGA and on Hercules', async (open) => {
@@ -238,7 +297,7 @@ const cases = [
       await page.play('shot menu.png\n', { dir });
     }
   }],
-  ['a sample dealt, given up, saved; after a reload loaded again', async (open) => {
+  ['a sample dealt, given up, saved; after a reload loaded, solved with its beeps', async (open) => {
     const native = runNative('tessellon', playerDeal);
     const page = await open(`?program=tessellon&time=${startTime}`);
     await page.play(playerDeal, native);
@@ -246,7 +305,17 @@ const cases = [
     if (!saved.equals(await page.download('DEAL.QMS'))) throw new Error('DEAL.QMS differs from the native save');
     await page.stored();
     await page.page.reload();
-    await page.play(playerLoad, runNative('tessellon', playerLoad, { 'DEAL.QMS': saved }));
+    // Loaded again and solved: the beeps of the swaps and the fanfare.
+    const solve = solveBySwaps(saved);
+    if (solve.swaps < 2) throw new Error('the deal needs only ' + solve.swaps + ' swaps');
+    const script = playerLoad + solve.script + 'shot done.png\nkey Space\nshot menu.png\n';
+    const solved = runNative('tessellon', script, { 'DEAL.QMS': saved });
+    await page.play(script, solved);
+    const want = tonesOf(solved.trace);
+    const got = tonesOf((await page.tess(() => Module.tess.traceLines.join('\n'))));
+    if (want.length < solve.swaps || want.join() !== got.join())
+      throw new Error(`tones ${got.join()} where the native player sounded ${want.join()}`);
+    if (!(await page.tess(() => Module.tess.tones))) throw new Error('no tone reached the page');
   }],
   ['the maker\'s road to a saved picture gives the native maker\'s bytes, kept over a reload', async (open) => {
     const native = runNative('tessforge', makerRoad);
