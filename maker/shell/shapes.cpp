@@ -222,7 +222,8 @@ void pack(BuiltShape& built, int width, int height, const std::function<int(int,
     built.shape.width_field = static_cast<std::uint16_t>(2 * width);
     built.shape.height = static_cast<std::uint16_t>(height);
     const int bytes_per_row = built.shape.bytes_per_row();
-    built.bytes.assign(static_cast<std::size_t>(bytes_per_row) * static_cast<std::size_t>(height), 0);
+    built.bytes.assign(static_cast<std::size_t>(bytes_per_row) * static_cast<std::size_t>(height),
+                       0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < 4 * bytes_per_row; ++x) {
             const int colour = pixel_at(x, y);
