@@ -73,7 +73,8 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const fs::path folder = make_temp_folder();
+        const TempFolder temp(folder_prefix);
+        const fs::path& folder = temp.path();
         c.prepare(folder);
         pc::MachineConfig config = shell_test::config_with(pc::MouseSetup::present);
         config.drives = {{'C', folder.string(), c.read_only_drive}};
@@ -114,14 +115,12 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
             EXPECT_EQ(read_bytes(folder / "OUT.DAB"), old_file);
         }
         EXPECT_FALSE(fs::exists(folder / "NEW.DAB"));
-        fs::permissions(folder, fs::perms::owner_all);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 }
 
 TEST(FileFailures, TheMessageWaitsForAKeyOrAClick) {
-    const fs::path folder = make_temp_folder();
+    const TempFolder temp(folder_prefix);
+    const fs::path& folder = temp.path();
     pc::MachineConfig config = shell_test::config_with(pc::MouseSetup::present);
     config.drives = {{'C', folder.string(), false}};
     // Without the closing key the run stops with the box still waiting.
@@ -143,8 +142,6 @@ TEST(FileFailures, TheMessageWaitsForAKeyOrAClick) {
         });
         EXPECT_EQ(code, 0);
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 TEST(FileFailures, LongLinesAreCutToTheBox) {
@@ -158,7 +155,8 @@ TEST(FileFailures, LongLinesAreCutToTheBox) {
 // A device error repaints the desktop for its box; when the command ends
 // the picture is back under the menu bar.
 TEST(FileFailures, AfterTheIoErrorBoxThePictureReturns) {
-    const fs::path folder = make_temp_folder();
+    const TempFolder temp(folder_prefix);
+    const fs::path& folder = temp.path();
     pc::MachineConfig config = shell_test::config_with(pc::MouseSetup::present);
     config.drives = {{'C', folder.string(), true}};
     // Title, pull-down closed, Ctrl+S, a typed name, OK in the I/O error box.
@@ -187,8 +185,6 @@ TEST(FileFailures, AfterTheIoErrorBoxThePictureReturns) {
     EXPECT_FALSE(fs::exists(folder / "NEW.DAB"));
     EXPECT_FALSE(maker::mouse_in_use);
     dos::set_critical_error_handler(nullptr);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

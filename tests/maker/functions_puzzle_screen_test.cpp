@@ -41,18 +41,13 @@ std::vector<std::uint8_t> with_header(std::vector<std::uint8_t> data) {
 
 class PuzzleScreen : public ::testing::Test {
   protected:
-    PuzzleScreen() {
-        folder = make_temp_folder();
+    PuzzleScreen() : temp(folder_prefix), folder(temp.path()) {
         pc::MachineConfig c;
         c.drives = {{'C', folder.string(), false}};
         machine_with_drive = std::make_unique<host::ScriptedMachine>("", c);
         std::memset(maker::picture_buffer, 0x66, maker::picture_buffer_size);
     }
-    ~PuzzleScreen() override {
-        machine_with_drive.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~PuzzleScreen() override { machine_with_drive.reset(); }
 
     bool load(const char* name) {
         bool loaded = false;
@@ -64,6 +59,7 @@ class PuzzleScreen : public ::testing::Test {
     }
     int palette(int reg) { return machine_with_drive->machine().display().palette_register(reg); }
 
+    TempFolder temp;
     fs::path folder;
     std::unique_ptr<host::ScriptedMachine> machine_with_drive;
 };
@@ -190,7 +186,8 @@ TEST_F(PuzzleScreen, SavesExactly16377BytesOverALongerFile) {
 }
 
 TEST(PuzzleScreenSave, AFailedSaveLeavesTheOldFile) {
-    const fs::path folder = make_temp_folder();
+    const TempFolder temp(folder_prefix);
+    const fs::path& folder = temp.path();
     write_bytes(folder / "OLD.DAB", std::vector<std::uint8_t>(300, 0xEE));
     pc::MachineConfig config;
     config.drives = {{'C', folder.string(), true}}; // write-protected
@@ -201,7 +198,6 @@ TEST(PuzzleScreenSave, AFailedSaveLeavesTheOldFile) {
         EXPECT_FALSE(saved);
     }
     EXPECT_EQ(read_bytes(folder / "OLD.DAB"), std::vector<std::uint8_t>(300, 0xEE));
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pc.h"
 #include "tests/maker/shell_support.h"
+#include "tests/support/temp_folder.h"
 
 using namespace maker;
 using shell_test::ShellMachine;
@@ -24,18 +25,13 @@ namespace fs = std::filesystem;
 // Two host folders as drives C and D, C holding a folder SUB; removed at the end.
 struct TwoDrives {
     fs::path c, d;
-    TwoDrives(bool c_read_only = false) {
-        std::string pattern = (fs::temp_directory_path() / "tess-shell-XXXXXX").string();
-        root = mkdtemp(pattern.data());
+    TwoDrives(bool c_read_only = false) : folder("tess-shell") {
+        const fs::path& root = folder.path();
         c = root / "c";
         d = root / "d";
         fs::create_directories(c / "SUB");
         fs::create_directories(d / "OTHER");
         read_only = c_read_only;
-    }
-    ~TwoDrives() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     pc::MachineConfig config() const {
         pc::MachineConfig config;
@@ -43,7 +39,7 @@ struct TwoDrives {
         config.start_directory = "C:\\SUB";
         return config;
     }
-    fs::path root;
+    test_support::TempFolder folder;
     bool read_only = false;
 };
 
