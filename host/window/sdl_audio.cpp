@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -34,14 +35,27 @@ bool sound_possible() {
 } // namespace
 
 SdlAudio::SdlAudio(std::uint64_t (*clock_us)(const void*), const void* clock_owner)
-    : clock_us_(clock_us), clock_owner_(clock_owner) {
-    if (!sound_possible() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
-    if (!open_device()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    : clock_us_(clock_us), clock_owner_(clock_owner), possible_(sound_possible()) {}
+
+// SDL audio comes up at the first tone: an open device keeps a thread
+// waking for every buffer even while paused, and a program that never
+// sounds should not pay for one.
+bool SdlAudio::bring_up() {
+    if (!possible_)
+        return false;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            possible_ = false;
+            return false;
+        }
+        subsystem_ = true;
     }
-    subsystem_ = true;
+    if (open_device())
+        return true;
+    // No device now means none for this run: silence, without asking again
+    // at every tone.
+    possible_ = false;
+    return false;
 }
 
 bool SdlAudio::open_device() {
@@ -88,7 +102,7 @@ void SdlAudio::start(std::uint64_t now_us) {
 }
 
 void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
-    if (device_ == 0 && (!subsystem_ || hz == 0 || !open_device()))
+    if (device_ == 0 && (hz == 0 || !bring_up()))
         return;
     if (!running_) {
         if (hz == 0)
@@ -108,6 +122,12 @@ void SdlAudio::tone(std::uint32_t hz, std::uint64_t now_us) {
     sounding_ = hz != 0;
     if (!sounding_)
         silent_since_us_ = now_us;
+}
+
+std::optional<std::uint64_t> SdlAudio::close_at_us() const {
+    if (!running_ || sounding_)
+        return std::nullopt;
+    return silent_since_us_ + pause_after_us;
 }
 
 void SdlAudio::idle(std::uint64_t now_us) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "host/window/tone_generator.h"
 
@@ -21,21 +22,26 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool available() const { return subsystem_; }
     bool running() const { return running_; }
+    bool sounding() const { return sounding_; }
     void tone(std::uint32_t hz, std::uint64_t now_us);
     // Closes the device after a long silence, so an idle program costs the
     // audio thread nothing either.
     void idle(std::uint64_t now_us);
+    // When idle() will close the silent open device; nothing while a tone
+    // sounds or the device is closed.
+    std::optional<std::uint64_t> close_at_us() const;
 
   private:
     static void callback(void* self, Uint8* stream, int length);
+    bool bring_up();
     bool open_device();
     void start(std::uint64_t now_us);
 
     std::uint64_t (*clock_us_)(const void*);
     const void* clock_owner_;
-    bool subsystem_ = false;       // SDL audio is up and a device opened once
+    bool possible_ = false;        // a sound card or server may be there
+    bool subsystem_ = false;       // SDL audio is up
     SDL_AudioDeviceID device_ = 0; // 0 while closed after a long silence
     std::unique_ptr<ToneGenerator> generator_;
     int buffer_samples_ = 0;

@@ -33,10 +33,9 @@ namespace {
 // Empty polls in a row, with the screen unchanged, after which a program is
 // taken to be waiting for input.
 constexpr int idle_after_polls = 2;
-// After this many empty polls (about two seconds at one poll a frame) the
-// host waits up to deep_idle_wait_us for input instead of one frame.
+// After this many empty polls (about two seconds at one poll a frame) a
+// program that watches no clock sleeps until the next event.
 constexpr int deep_idle_polls = 120;
-constexpr std::uint64_t deep_idle_wait_us = 100000;
 // A button's release waits until the program has read the button down, so
 // that a click acts however short it was (a press and release in one batch
 // of events would otherwise fall between two of the program's reads).  A
@@ -106,6 +105,10 @@ class WindowHost : public pc::Host {
     pc::PointerLook shown_pointer_;
     std::uint64_t next_present_us_ = 0;
     int empty_polls_ = 0;
+    // The program asked for the time or a delay since the last poll: its
+    // wait has a clock in it (a blink, a timeout), so it must be woken.
+    bool timed_since_poll_ = false;
+    bool watching_time_ = false;
 
     std::deque<SDL_Event> pending_;
     std::array<std::optional<ScanCode>, SDL_NUM_SCANCODES> held_{};
@@ -182,6 +185,7 @@ void WindowHost::check_closed() {
 // ---- time ----------------------------------------------------------------------
 
 void WindowHost::delay_us(std::uint64_t us) {
+    timed_since_poll_ = true;
     std::uint64_t target = now_us() + us;
     // Long waits (beeps, pauses) keep the window alive; the short waits of
     // status-port reads must stay cheap.
@@ -214,6 +218,8 @@ void WindowHost::delay_us(std::uint64_t us) {
 
 void WindowHost::poll(pc::Machine& machine, bool found_input) {
     machine_ = &machine;
+    watching_time_ = timed_since_poll_;
+    timed_since_poll_ = false;
     for (UnreadPress& press : unread_press_)
         press.polls += press.waiting ? 1 : 0;
     bool delivered = deliver_input(machine);
@@ -238,20 +244,25 @@ void WindowHost::wait_for_event_or_frame(bool frame_waiting) {
     if (!pending_.empty() && !release_held_)
         return;
     std::uint64_t now = now_us();
-    // A waiting program still has its clocks to watch (typematic repeat, its
-    // own timeouts), so it gets a turn at least once a frame; a changed
-    // frame is shown as soon as its refresh comes.
-    std::uint64_t until = now + window_->refresh_us();
-    // Long idle with nothing held and nothing sounding: no clock needs
-    // watching, so wake less often (input still wakes at once).
+    // A waiting program that still has a clock to watch (typematic repeat,
+    // its own timeouts, a tone to end) gets a turn at least once a frame; a
+    // changed frame is shown as soon as its refresh comes.
+    std::optional<std::uint64_t> until = now + window_->refresh_us();
     bool held =
         std::any_of(held_.begin(), held_.end(), [](const auto& key) { return key.has_value(); }) ||
         button_down_[0] || button_down_[1];
-    if (!frame_waiting && empty_polls_ >= deep_idle_polls && !held && !audio_.running())
-        until = now + deep_idle_wait_us;
-    if (frame_waiting)
-        until = std::clamp(next_present_us_, now + 1000, until);
-    int timeout_ms = static_cast<int>((until - now + 999) / 1000);
+    if (frame_waiting) {
+        until = std::clamp(next_present_us_, now + 1000, *until);
+    } else if (empty_polls_ >= deep_idle_polls && !held && !watching_time_ && !audio_.sounding()) {
+        // Nothing can change without an event, except that a silent audio
+        // device is to be closed: sleep until one of the two.
+        until = audio_.close_at_us();
+    }
+    if (!until) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    int timeout_ms = static_cast<int>((std::max(*until, now) - now + 999) / 1000);
     SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
