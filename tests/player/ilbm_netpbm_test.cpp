@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -19,6 +18,7 @@
 #include "player/pictures/ilbm_reader.h"
 #include "tests/picture/ilbm_builder.h"
 #include "tests/picture/picture_machine.h"
+#include "tests/support/files.h"
 
 using namespace picture;
 using player::load_iff_picture;
@@ -42,11 +42,6 @@ bool have_netpbm() {
                "command -v ppmtoilbm >/dev/null 2>&1 && command -v ilbmtoppm >/dev/null 2>&1") == 0;
 }
 
-Bytes read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 void write_ppm(const std::string& path, const Ppm& p) {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << p.w << " " << p.h << "\n255\n";
@@ -55,7 +50,7 @@ void write_ppm(const std::string& path, const Ppm& p) {
 }
 
 Ppm read_ppm(const std::string& path) {
-    const Bytes bytes = read_bytes(path);
+    const Bytes bytes = test_support::read_bytes(path);
     std::size_t at = 0;
     auto token = [&] {
         std::string t;
@@ -133,7 +128,7 @@ TEST_P(NetpbmCrossCheck, SameColoursEveryPixel) {
 
     // Our decoder: the colour map entry of every pixel is their colour.
     IlbmPicture ours;
-    ASSERT_EQ(decode_ilbm(read_bytes(dir + "/PICTURE.LBM"), ours), IlbmStatus::ok);
+    ASSERT_EQ(decode_ilbm(test_support::read_bytes(dir + "/PICTURE.LBM"), ours), IlbmStatus::ok);
     ASSERT_EQ(ours.header.planes, c.planes);
     EXPECT_EQ(ours.header.compression, c.compress ? 1 : 0);
     const Bytes& map = ours.colour_map;

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "host/headless/scripted_machine.h"
@@ -13,21 +12,18 @@
 #include "player/shell/display_setup.h"
 #include "player/shell/drawing.h"
 #include "player/shell/globals.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace player;
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(SaveFailure, FullDiskKeepsTheOldFileAndTheName) {
-    char pattern[] = "/tmp/tess-player-save-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
+    const test_support::TempFolder temp("tess-player-save");
+    const std::string folder = temp.str();
     const std::string old_contents(1158, '\x5A');
-    std::ofstream(folder + "/OLD.QMS", std::ios::binary) << old_contents;
+    test_support::write_text(temp.path() / "OLD.QMS", old_contents);
 
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder, false});
@@ -60,12 +56,11 @@ TEST(SaveFailure, FullDiskKeepsTheOldFileAndTheName) {
     ASSERT_EQ(frame.width, 320);
     EXPECT_EQ(frame.colours[81 * 320 + 47], 3) << "the failure box's white frame";
     EXPECT_EQ(name_after, "") << "the name is taken only when the save succeeds";
-    EXPECT_EQ(read_all(folder + "/OLD.QMS"), old_contents);
+    EXPECT_EQ(test_support::read_text(temp.path() / "OLD.QMS"), old_contents);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1)
         << "no temporary file left";
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

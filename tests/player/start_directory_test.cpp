@@ -3,24 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/headless/scripted_machine.h"
 #include "platform/dos/dos.h"
 #include "player/shell/globals.h"
 #include "player/start_up.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 TEST(StartDirectory, RestoredOnExit) {
-    char pattern[] = "/tmp/tess-player-cd-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
+    const test_support::TempFolder temp("tess-player-cd");
+    const std::string folder = temp.str();
     std::filesystem::create_directories(folder + "/PICS/DEEP");
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder, false});
     config.start_directory = "C:\\PICS";
     std::filesystem::create_directories(folder + "/PICS/DEEP");
-    { std::ofstream(folder + "/ROOT.PIC") << "x"; }
+    test_support::write_text(temp.path() / "ROOT.PIC", "x");
     // Choose Screen Picture: into DEEP\, then PrevDir\ twice to the root,
     // where root.pic is chosen; then Esc out of the player.
     host::ScriptedMachine pc("key Down\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Enter\n"
@@ -32,7 +33,6 @@ TEST(StartDirectory, RestoredOnExit) {
     std::uint16_t error = 0;
     ASSERT_TRUE(pc::dos::get_current_directory(0, directory, error));
     EXPECT_EQ(directory, "PICS");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "maker/functions/library_reader.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/files.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/library_file.h"
 
@@ -15,11 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-}
+using test_support::read_bytes;
 
 TEST(Samples, AllWellFormed) {
     fs::path folder = fs::path(TESS_SOURCE_DIR) / "samples";
