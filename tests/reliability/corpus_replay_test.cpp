@@ -106,7 +106,7 @@ TEST(CorpusReplay, EverySeedAndRegressionInputReadsSafely) {
         int inputs = 0;
         for (const auto& entry : fs::directory_iterator(folder)) {
             SCOPED_TRACE(entry.path().string());
-            const std::string bytes = reliability::read_all(entry.path());
+            const std::string bytes = reliability::read_text(entry.path());
             replay(Bytes(bytes.begin(), bytes.end()));
             ++inputs;
         }

@@ -8,14 +8,14 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "platform/dos/posix_calls.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace reliability {
 
@@ -98,37 +98,9 @@ inline std::string describe(const Fault& fault, SystemCall call) {
 
 // ---- folders and files --------------------------------------------------------------
 
-inline fs::path make_folder(const char* what) {
-    std::string pattern =
-        (fs::temp_directory_path() / (std::string("tess-") + what + "-XXXXXX")).string();
-    const char* made = ::mkdtemp(pattern.data());
-    return made ? fs::path(made) : fs::path();
-}
-
-class Folder {
-  public:
-    explicit Folder(const char* what) : path_(make_folder(what)) {}
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-  private:
-    fs::path path_;
-};
-
-inline std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void write_all(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using Folder = test_support::TempFolder;
+using test_support::read_text;
+using test_support::write_text;
 
 // The names in a folder, sorted.
 inline std::vector<std::string> names_in(const fs::path& folder) {

@@ -54,10 +54,10 @@ bool message_box_shown(const Folder& where) {
 }
 
 TEST(MissingFiles, APictureGoneBetweenListingAndLoadingIsReported) {
-    Folder folder("rel-missing");
-    write_all(folder.path() / "GONE.PIC", pattern_bytes(16384, 4));
+    Folder folder("tess-rel-missing");
+    write_text(folder.path() / "GONE.PIC", pattern_bytes(16384, 4));
     // Enter picks gone.pic; the capture is taken while the box waits.
-    Folder captures("rel-captures");
+    Folder captures("tess-rel-captures");
     host::ScriptedMachine pc("key Enter\n" + capture(captures) + "key Space\n", drive_c(folder));
     std::string chosen;
     const int code = pc.run([&] {
@@ -73,14 +73,14 @@ TEST(MissingFiles, APictureGoneBetweenListingAndLoadingIsReported) {
 }
 
 TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
-    Folder folder("rel-missing");
+    Folder folder("tess-rel-missing");
     player::SavedPuzzle puzzle;
     puzzle.columns = 4;
     puzzle.rows = 4;
     puzzle.piece_count = 16;
     puzzle.picture_name = "a.pic";
     const auto good = player::encode_saved_puzzle(puzzle);
-    write_all(folder.path() / "GONE.QMS", std::string(good.begin(), good.end()));
+    write_text(folder.path() / "GONE.QMS", std::string(good.begin(), good.end()));
 
     // A clean run to learn which host call opens the file: the last open.
     int last_open = -1;
@@ -99,7 +99,7 @@ TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
     }
     ASSERT_GE(last_open, 1);
 
-    Folder captures("rel-captures");
+    Folder captures("tess-rel-captures");
     host::ScriptedMachine pc("key Enter\n" + capture(captures) + "key Space\n", drive_c(folder));
     std::string name_after = "unchanged";
     const int code = pc.run([&] {
@@ -123,10 +123,10 @@ TEST(MissingFiles, ASavedPuzzleGoneBetweenListingAndOpeningIsReported) {
 }
 
 TEST(MissingFiles, AnUnreadableFolderIsReportedByThePlayersFileMenu) {
-    Folder folder("rel-unreadable");
-    write_all(folder.path() / "A.PIC", pattern_bytes(16384, 5));
+    Folder folder("tess-rel-unreadable");
+    write_text(folder.path() / "A.PIC", pattern_bytes(16384, 5));
     // Every open fails as it does in a folder without read permission.
-    Folder captures("rel-captures");
+    Folder captures("tess-rel-captures");
     host::ScriptedMachine pc(capture(captures) + "key Space\n", drive_c(folder));
     std::string chosen = "unchanged";
     const int code = pc.run([&] {
@@ -144,7 +144,7 @@ TEST(MissingFiles, AnUnreadableFolderIsReportedByThePlayersFileMenu) {
 }
 
 TEST(MissingFiles, TheMakerKeepsItsPictureWhenTheFileIsGone) {
-    Folder folder("rel-missing");
+    Folder folder("tess-rel-missing");
     host::ScriptedMachine pc("", drive_c(folder));
     const std::string before = pattern_bytes(maker::picture_buffer_size, 6);
     std::memcpy(maker::picture_buffer, before.data(), before.size());

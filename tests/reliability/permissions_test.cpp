@@ -46,11 +46,11 @@ int run_checks(const fs::path& drive) {
 }
 
 TEST(Permissions, FoldersThatMayNotBeReadAreDeniedNotMissing) {
-    Folder base("rel-perm");
+    Folder base("tess-rel-perm");
     const fs::path drive = base.path() / "c";
     for (const char* name : {"LOCKED", "PASSONLY", "OPEN"}) {
         fs::create_directories(drive / name);
-        write_all(drive / name / "A.PIC", "picture");
+        write_text(drive / name / "A.PIC", "picture");
     }
     fs::permissions(base.path(), fs::perms::owner_all | fs::perms::group_exec |
                                      fs::perms::others_exec | fs::perms::group_read |

@@ -49,7 +49,7 @@ bool maker_save_refused(const fs::path& folder, const std::string& old_bytes) {
         saved = maker::save_picture_file("C:\\OLD.DAB");
         pc::dos::set_critical_error_handler(nullptr);
     });
-    return !saved && boxes >= 1 && read_all(folder / "OLD.DAB") == old_bytes;
+    return !saved && boxes >= 1 && read_text(folder / "OLD.DAB") == old_bytes;
 }
 
 // The player saves over OLD.QMS; true when it kept the old file and its
@@ -69,7 +69,7 @@ bool player_save_refused(const fs::path& folder, const std::string& old_bytes) {
         save_puzzle();
         name = puzzle_name;
     });
-    return code == 0 && name.empty() && read_all(folder / "OLD.QMS") == old_bytes;
+    return code == 0 && name.empty() && read_text(folder / "OLD.QMS") == old_bytes;
 }
 
 // Each failed check sets one bit of the child's exit code.
@@ -77,8 +77,8 @@ int run_checks(const fs::path& tiny, const fs::path& frozen) {
     int failed = 0;
     const std::string old_picture = pattern_bytes(8192, 7);
     const std::string old_puzzle = pattern_bytes(player::saved_puzzle_size, 8);
-    write_all(tiny / "OLD.DAB", old_picture);
-    write_all(tiny / "OLD.QMS", old_puzzle);
+    write_text(tiny / "OLD.DAB", old_picture);
+    write_text(tiny / "OLD.QMS", old_puzzle);
     // The frozen view refuses everything with EROFS, though not marked :ro.
     if (!maker_save_refused(frozen, old_picture))
         failed |= 1;
@@ -99,7 +99,7 @@ int run_checks(const fs::path& tiny, const fs::path& frozen) {
 }
 
 TEST(RealDisks, FullAndReadOnlyFileSystemsRefuseSavesAndKeepTheOldFiles) {
-    Folder base("rel-mount");
+    Folder base("tess-rel-mount");
     const fs::path tiny = base.path() / "tiny", frozen = base.path() / "frozen";
     fs::create_directories(tiny);
     fs::create_directories(frozen);

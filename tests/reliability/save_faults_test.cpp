@@ -41,7 +41,7 @@ struct SaveRun {
 // was the call that failed; it is hidden from the programs).
 void expect_whole(const fs::path& folder, const std::string& file, const std::string& old_bytes,
                   const SaveRun& run, const std::string& what) {
-    const std::string now = read_all(folder / file);
+    const std::string now = read_text(folder / file);
     if (run.reported_saved)
         EXPECT_EQ(now, run.expected) << what << ": reported saved, so the new file is whole";
     else
@@ -78,7 +78,7 @@ template <typename Save>
 void expect_whole_after_crashes(const char* file, const std::string& old_bytes, int calls,
                                 const std::string& new_bytes, Save save) {
     for (int at = 0; at < calls; ++at) {
-        Folder folder("rel-crash");
+        Folder folder("tess-rel-crash");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -89,7 +89,7 @@ void expect_whole_after_crashes(const char* file, const std::string& old_bytes, 
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), crash_exit_code) << "died at call " << at;
-        const std::string now = read_all(folder.path() / file);
+        const std::string now = read_text(folder.path() / file);
         EXPECT_TRUE(now == old_bytes || now == new_bytes) << "died at call " << at;
         EXPECT_EQ(dos_listing(folder.path()), std::vector<std::string>{file})
             << "died at call " << at;
@@ -101,7 +101,7 @@ void expect_whole_after_crashes(const char* file, const std::string& old_bytes, 
 const std::string player_old = pattern_bytes(player::saved_puzzle_size, 1);
 
 SaveRun save_player_puzzle(const fs::path& folder, const Fault& fault, bool read_only = false) {
-    write_all(folder / "OLD.QMS", player_old);
+    write_text(folder / "OLD.QMS", player_old);
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder.string(), read_only});
     // Enter on old.qms, then keys for any box that follows.
@@ -131,17 +131,17 @@ SaveRun save_player_puzzle(const fs::path& folder, const Fault& fault, bool read
 }
 
 TEST(PlayerSaveFaults, EveryFailingCallLeavesAWholeFile) {
-    Folder clean_folder("rel-player");
+    Folder clean_folder("tess-rel-player");
     const SaveRun clean = save_player_puzzle(clean_folder.path(), Fault{});
     ASSERT_EQ(clean.code, 0);
     ASSERT_TRUE(clean.reported_saved);
-    ASSERT_EQ(read_all(clean_folder.path() / "OLD.QMS"), clean.expected);
+    ASSERT_EQ(read_text(clean_folder.path() / "OLD.QMS"), clean.expected);
     ASSERT_GE(clean.calls.size(), 4u) << "open, write, flush, rename at least";
 
     int failed_saves = 0;
     for (int at = 0; at < int(clean.calls.size()); ++at) {
         for (const Fault& fault : faults_for(at, clean.calls[std::size_t(at)])) {
-            Folder folder("rel-player");
+            Folder folder("tess-rel-player");
             const SaveRun run = save_player_puzzle(folder.path(), fault);
             const std::string what = describe(fault, clean.calls[std::size_t(at)]);
             // 3: waiting for a key the script does not have (a failed
@@ -155,7 +155,7 @@ TEST(PlayerSaveFaults, EveryFailingCallLeavesAWholeFile) {
 }
 
 TEST(PlayerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
-    Folder clean_folder("rel-player");
+    Folder clean_folder("tess-rel-player");
     const SaveRun clean = save_player_puzzle(clean_folder.path(), Fault{});
     ASSERT_TRUE(clean.reported_saved);
     expect_whole_after_crashes(
@@ -164,7 +164,7 @@ TEST(PlayerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
 }
 
 TEST(PlayerSaveFaults, AWriteProtectedDriveKeepsTheOldFile) {
-    Folder folder("rel-player");
+    Folder folder("tess-rel-player");
     const SaveRun run = save_player_puzzle(folder.path(), Fault{}, true);
     EXPECT_EQ(run.code, 0);
     EXPECT_FALSE(run.reported_saved);
@@ -182,7 +182,7 @@ pc::dos::CriticalAction counting_handler(const pc::dos::CriticalError& error) {
 }
 
 SaveRun save_maker_picture(const fs::path& folder, const Fault& fault, bool read_only = false) {
-    write_all(folder / "OLD.DAB", maker_old);
+    write_text(folder / "OLD.DAB", maker_old);
     pc::MachineConfig config;
     config.drives.push_back(pc::DriveMount{'C', folder.string(), read_only});
     // Enter for each I/O error box.
@@ -206,11 +206,11 @@ SaveRun save_maker_picture(const fs::path& folder, const Fault& fault, bool read
 }
 
 TEST(MakerSaveFaults, EveryFailingCallLeavesAWholeFile) {
-    Folder clean_folder("rel-maker");
+    Folder clean_folder("tess-rel-maker");
     const SaveRun clean = save_maker_picture(clean_folder.path(), Fault{});
     ASSERT_EQ(clean.code, 0);
     ASSERT_TRUE(clean.reported_saved);
-    ASSERT_EQ(read_all(clean_folder.path() / "OLD.DAB"), clean.expected);
+    ASSERT_EQ(read_text(clean_folder.path() / "OLD.DAB"), clean.expected);
     std::string kinds;
     for (SystemCall call : clean.calls)
         kinds += std::string(call_name(call)) + " ";
@@ -220,7 +220,7 @@ TEST(MakerSaveFaults, EveryFailingCallLeavesAWholeFile) {
     for (int at = 0; at < int(clean.calls.size()); ++at) {
         const SystemCall kind = clean.calls[std::size_t(at)];
         for (const Fault& fault : faults_for(at, kind)) {
-            Folder folder("rel-maker");
+            Folder folder("tess-rel-maker");
             const SaveRun run = save_maker_picture(folder.path(), fault);
             const std::string what = describe(fault, kind);
             EXPECT_EQ(run.code, 0) << what;
@@ -237,7 +237,7 @@ TEST(MakerSaveFaults, EveryFailingCallLeavesAWholeFile) {
 }
 
 TEST(MakerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
-    Folder clean_folder("rel-maker");
+    Folder clean_folder("tess-rel-maker");
     const SaveRun clean = save_maker_picture(clean_folder.path(), Fault{});
     ASSERT_TRUE(clean.reported_saved);
     expect_whole_after_crashes(
@@ -246,7 +246,7 @@ TEST(MakerSaveFaults, ASaveKilledAtAnyCallLeavesAWholeFile) {
 }
 
 TEST(MakerSaveFaults, AWriteProtectedDriveShowsTheIoErrorBox) {
-    Folder folder("rel-maker");
+    Folder folder("tess-rel-maker");
     const SaveRun run = save_maker_picture(folder.path(), Fault{}, true);
     EXPECT_EQ(run.code, 0);
     EXPECT_FALSE(run.reported_saved);

@@ -154,7 +154,7 @@ void no_check(const std::string&) {}
 
 // Runs `soak` over at least `events` events; returns how many were delivered.
 std::uint64_t run_soak(const Soak& soak, std::uint64_t seed, std::uint64_t events) {
-    Folder drive("soak-drive");
+    Folder drive("tess-soak-drive");
     for (const char* sample : {"BALLOONS.PIC", "MOSAIC.PAK", "KITES.IFF", "MOSAIC.DAB", "PARTY.NAM",
                                "PARTY.DAT", "SAMPLE.QMS"})
         fs::copy_file(fs::path(TESS_SOURCE_DIR) / "samples" / sample, drive.path() / sample);
