@@ -1,7 +1,7 @@
 // Helpers for end-to-end tests that drive the built executables:
 //
 //     e2e::TempDir dir;                                   // removed again at the end
-//     e2e::write_file(dir.path() + "/s.txt", "key Enter\nkey Esc\n");
+//     test_support::write_text(dir.file("s.txt"), "key Enter\nkey Esc\n");
 //     auto r = e2e::run(e2e::binary("tessellon"),
 //                       {"--headless", "--script", "s.txt", "--trace", "t.txt",
 //                        "--time", "12:00:00.00"}, dir.path());
@@ -26,9 +26,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace e2e {
 
@@ -128,39 +130,18 @@ inline RunResult run(const std::string& executable, const std::vector<std::strin
     return result;
 }
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
+// A TempFolder whose path is a string, since e2e tests build their paths
+// and arguments as strings.
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tess-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : folder_("tess-e2e"), path_(folder_.str()) {}
     const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const { return folder_.file(name); }
 
   private:
+    test_support::TempFolder folder_;
     std::string path_;
 };
-
-inline void write_file(const std::string& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
-}
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline std::vector<std::string> read_lines(const std::string& path) {
     std::vector<std::string> lines;
@@ -215,7 +196,7 @@ inline Pgm read_pgm(const std::string& path) {
 
 // Width and height from a PNG's header; false when it is not a PNG.
 inline bool png_size(const std::string& path, int& width, int& height) {
-    const std::string data = read_file(path);
+    const std::string data = test_support::read_text(path);
     if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
         data.compare(12, 4, "IHDR") != 0)
         return false;

@@ -22,7 +22,7 @@ class FakeTools {
     std::string log() const { return dir_.file("calls.log"); }
     void add(const std::string& name, const std::string& body) {
         const std::string path = bin() + "/" + name;
-        e2e::write_file(path, "#!/bin/sh\n" + body);
+        test_support::write_text(path, "#!/bin/sh\n" + body);
         ::chmod(path.c_str(), 0755);
     }
     // Runs a bash script with the stand-ins first on PATH.
@@ -64,7 +64,7 @@ TEST(FirstStartScripts, PlayingInstallsOnlyWhatPlayingNeeds) {
         auto r = tools.run(e2e::source("scripts/install-deps.sh"), c.args, tools.bin());
         ASSERT_EQ(r.exit_code, 0) << r.err;
         EXPECT_TRUE(has(r.err, "Installing ")) << r.err;
-        const std::string calls = e2e::read_file(tools.log());
+        const std::string calls = test_support::read_text(tools.log());
         for (const char* p :
              {"cmake", "ninja-build", "g++", "libpng-dev", "libjpeg-dev", "libsdl2-dev"})
             EXPECT_TRUE(has(calls, std::string(" ") + p)) << p << "\n" << calls;
@@ -110,7 +110,7 @@ TEST(FirstStartScripts, FirstBuildShowsProgressLaterBuildsAreSilent) {
     ASSERT_EQ(first.exit_code, 0) << first.err;
     EXPECT_TRUE(has(first.err, "Building for the first time")) << first.err;
     EXPECT_TRUE(has(first.out, "[1/1] Linking")) << first.out;
-    std::string calls = e2e::read_file(tools.log());
+    std::string calls = test_support::read_text(tools.log());
     EXPECT_TRUE(has(calls, "-DBUILD_TESTING=OFF")) << calls;
     EXPECT_TRUE(has(calls, "--build build -- tessellon tessforge")) << calls;
 
@@ -123,12 +123,12 @@ TEST(FirstStartScripts, FirstBuildShowsProgressLaterBuildsAreSilent) {
     auto tests = tools.run(script, {}, tree.path());
     EXPECT_EQ(tests.exit_code, 0) << tests.err;
     EXPECT_EQ(tests.out + tests.err, "");
-    calls = e2e::read_file(tools.log());
+    calls = test_support::read_text(tools.log());
     EXPECT_TRUE(has(calls, "-DBUILD_TESTING=ON")) << calls;
 
     // A failing later build still shows the compiler's message and fails.
     std::filesystem::remove(tree.file("build/built"));
-    e2e::write_file(tree.file("build/fail"), "");
+    test_support::write_text(tree.file("build/fail"), "");
     auto failed = tools.run(script, {"--play"}, tree.path());
     EXPECT_NE(failed.exit_code, 0);
     EXPECT_TRUE(has(failed.out, "error: oops")) << failed.out;
@@ -142,13 +142,13 @@ TEST(FirstStartScripts, RunAsksForThePlayingSetOnly) {
     std::filesystem::create_directories(tree.file("build"));
     std::filesystem::copy_file(e2e::source("run.sh"), tree.file("run.sh"));
     for (const char* name : {"scripts/install-deps.sh", "scripts/build.sh", "build/tessellon"}) {
-        e2e::write_file(tree.file(name),
-                        std::string("#!/bin/sh\necho \"") + name + " $*\" >>\"$CALLS\"\n");
+        test_support::write_text(tree.file(name),
+                                 std::string("#!/bin/sh\necho \"") + name + " $*\" >>\"$CALLS\"\n");
         ::chmod(tree.file(name).c_str(), 0755);
     }
     auto r = tools.run(tree.file("run.sh"), {}, tree.path());
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const std::string calls = e2e::read_file(tools.log());
+    const std::string calls = test_support::read_text(tools.log());
     EXPECT_TRUE(has(calls, "scripts/install-deps.sh --play\n")) << calls;
     EXPECT_TRUE(has(calls, "scripts/build.sh --play\n")) << calls;
     EXPECT_TRUE(has(calls, "build/tessellon")) << calls;

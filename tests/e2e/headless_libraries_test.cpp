@@ -23,7 +23,7 @@ struct Case {
 TEST(HeadlessLibraries, NoRunWithoutAWindowLoadsSdlOrX) {
     e2e::TempDir dir;
     const std::string folder = dir.path();
-    e2e::write_file(dir.file("script.txt"), "shot " + dir.file("first.png") + "\n");
+    test_support::write_text(dir.file("script.txt"), "shot " + dir.file("first.png") + "\n");
     const std::vector<Case> cases = {
         {"tessellon headless", "tessellon", {"--headless", "--script", "@/script.txt"}, 3},
         {"tessforge headless", "tessforge", {"--headless", "--script", "@/script.txt"}, 3},

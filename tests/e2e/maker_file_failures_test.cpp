@@ -60,7 +60,7 @@ TEST(MakerFileFailures, SavingOverAReadOnlyFileIsReportedAndChangesNothing) {
     MakerRun maker;
     const Picture picture = test_picture();
     const std::string out = maker.drive + "/OUT.DAB";
-    e2e::write_file(out, binary_text(picture.bytes));
+    test_support::write_text(out, binary_text(picture.bytes));
     fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // Load OUT.DAB (read-only files load), then save over it with " Yes".
     maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" +
@@ -70,7 +70,7 @@ TEST(MakerFileFailures, SavingOverAReadOnlyFileIsReportedAndChangesNothing) {
     expect_message_box(e2e::read_pgm(maker.dir.file("message.pgm")));
     // The key closed it: the picture as it was.
     EXPECT_EQ(differences_below_bar(e2e::read_pgm(maker.dir.file("after.pgm")), picture), 0);
-    EXPECT_EQ(e2e::read_file(out), binary_text(picture.bytes));
+    EXPECT_EQ(test_support::read_text(out), binary_text(picture.bytes));
 }
 
 TEST(MakerFileFailures, LoadingATypedNameThatIsNotThereIsReported) {
@@ -92,7 +92,7 @@ TEST(MakerFileFailures, AfterTheIoErrorBoxThePictureIsBack) {
     const std::string disk = maker.dir.file("D");
     fs::create_directories(disk);
     const Picture picture = test_picture();
-    e2e::write_file(disk + "/START.DAB", binary_text(picture.bytes));
+    test_support::write_text(disk + "/START.DAB", binary_text(picture.bytes));
     // From the write-protected D: load START.DAB, then save NEW there: the
     // I/O error box over the desktop, OK, and no message box after it.
     maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" +

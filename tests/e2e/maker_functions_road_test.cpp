@@ -100,7 +100,7 @@ TEST(MakerRoad, EachClearPatternOverALoadedPicture) {
         MakerRun maker;
         Picture start;
         start.stamp(0, 1, 1, 1, 2, 5, 5);
-        e2e::write_file(maker.drive + "/START.DAB", binary_text(start.bytes));
+        test_support::write_text(maker.drive + "/START.DAB", binary_text(start.bytes));
         // Load (enables saving), clear, save over the same name with " Yes".
         maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + "key Ctrl+x\n" +
                   repeat("Right", p) + "key Enter\n" + "key Ctrl+s\nkey Enter\nkey Enter\n");
@@ -115,11 +115,11 @@ TEST(MakerRoad, OverwriteQuestionNoKeepsTheFile) {
     MakerRun maker;
     write_library(maker.drive, "PARTY", 6);
     const std::string old(20000, '\xEE');
-    e2e::write_file(maker.drive + "/KEEP.DAB", old);
+    test_support::write_text(maker.drive + "/KEEP.DAB", old);
     // The list now holds KEEP.DAB: Enter saves over it, the question gets " No".
     maker.run(std::string(start_keys) + pick_graphic(0) + size_and_colours(0, 1, 2) + place(1, 1) +
               "key Ctrl+s\nkey Enter\nkey Right\nkey Enter\n");
-    EXPECT_EQ(e2e::read_file(maker.drive + "/KEEP.DAB"), old);
+    EXPECT_EQ(test_support::read_text(maker.drive + "/KEEP.DAB"), old);
     // " Yes": exactly the 16377 new bytes, nothing of the longer old file.
     maker.run(std::string(start_keys) + pick_graphic(0) + size_and_colours(0, 1, 2) + place(1, 1) +
               "key Ctrl+s\nkey Enter\nkey Enter\n");
@@ -171,7 +171,7 @@ TEST(MakerRoad, LoadsEachKindAndSavesItAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakerRun maker;
-        e2e::write_file(maker.drive + "/" + c.name, binary_text(c.file));
+        test_support::write_text(maker.drive + "/" + c.name, binary_text(c.file));
         maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + save_as("AGAIN"));
         Picture saved;
         ASSERT_TRUE(read_picture(maker.drive + "/AGAIN.DAB", saved));
@@ -186,7 +186,7 @@ TEST(MakerRoad, LoadsEachKindAndSavesItAgain) {
 TEST(MakerRoad, ATypedNameOfAnotherKindIsRefusedWhenLoading) {
     MakerRun maker;
     Picture start;
-    e2e::write_file(maker.drive + "/PIC.PIC", binary_text(start.bytes));
+    test_support::write_text(maker.drive + "/PIC.PIC", binary_text(start.bytes));
     maker.run(std::string(start_keys) + "key Ctrl+l\n" + repeat("Down", 5) +
               "key Enter\ntype PIC.PIC\nkey Enter\n" + "pixels refused.pgm\n");
     // The dialog is still open: its empty list is white where the desktop

@@ -27,7 +27,7 @@ Picture four_by_four() {
 
 e2e::RunResult run_player(const std::string& drive, const std::string& dir,
                           const std::string& script) {
-    e2e::write_file(dir + "/p.txt", script);
+    test_support::write_text(dir + "/p.txt", script);
     return e2e::run(e2e::binary("tessellon"),
                     {"--headless", "--script", "p.txt", "--trace", "pt.txt", "--drive",
                      "C=" + drive, "--time", "12:34:56.00"},
@@ -68,7 +68,7 @@ TEST(MakerToPlayer, APictureMadeInTheMakerIsPlayedToTheEnd) {
     MakerRun maker;
     write_library(maker.drive, "PARTY", 6);
     const Picture start = four_by_four();
-    e2e::write_file(maker.drive + "/START.DAB", binary_text(start.bytes));
+    test_support::write_text(maker.drive + "/START.DAB", binary_text(start.bytes));
     maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" + pick_graphic(2) +
               size_and_colours(4, 3, 0) + place(20, 40) + save_as("PARTY"));
     Picture made = start;

@@ -44,8 +44,8 @@ inline void write_library(const std::string& folder, const std::string& name, in
                     graphic[std::size_t(r) * 11 + x / 8] |= std::uint8_t(0x80 >> (x % 8));
         data.insert(data.end(), graphic.begin(), graphic.end());
     }
-    e2e::write_file(folder + "/" + name + (pog ? ".PNM" : ".NAM"), binary_text(names));
-    e2e::write_file(folder + "/" + name + (pog ? ".POG" : ".DAT"), binary_text(data));
+    test_support::write_text(folder + "/" + name + (pog ? ".PNM" : ".NAM"), binary_text(names));
+    test_support::write_text(folder + "/" + name + (pog ? ".POG" : ".DAT"), binary_text(data));
 }
 
 inline std::size_t image_offset(int line) {
@@ -88,7 +88,7 @@ inline int pixel_differences(const Picture& a, const Picture& b) {
 }
 
 inline bool read_picture(const std::string& path, Picture& picture) {
-    const std::string data = e2e::read_file(path);
+    const std::string data = test_support::read_text(path);
     if (data.size() != picture.bytes.size())
         return false;
     std::memcpy(picture.bytes.data(), data.data(), data.size());
@@ -105,7 +105,7 @@ struct MakerRun {
     MakerRun() : drive(dir.file("C")) { std::filesystem::create_directories(drive); }
 
     void run(const std::string& script, std::vector<std::string> extra = {}) {
-        e2e::write_file(dir.file("s.txt"), script);
+        test_support::write_text(dir.file("s.txt"), script);
         std::vector<std::string> args{"--headless", "--script",   "s.txt",  "--trace",    "t.txt",
                                       "--drive",    "C=" + drive, "--time", "10:00:00.00"};
         args.insert(args.end(), extra.begin(), extra.end());

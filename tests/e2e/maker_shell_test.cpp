@@ -26,7 +26,7 @@ struct MakerRun {
 // Runs tessforge on a script in `dir` (drive C unless `args` mounts others).
 MakerRun run_maker(const e2e::TempDir& dir, const std::string& script,
                    std::vector<std::string> args = {}) {
-    e2e::write_file(dir.file("script.txt"), script);
+    test_support::write_text(dir.file("script.txt"), script);
     std::vector<std::string> all = {"--headless", "--script", "script.txt", "--trace", "trace.txt"};
     all.insert(all.end(), args.begin(), args.end());
     MakerRun run;

@@ -15,7 +15,7 @@ struct Probe {
     std::vector<std::string> lines; // the trace with times
 
     void run(const std::string& script, std::vector<std::string> extra = {}) {
-        e2e::write_file(dir.file("s.txt"), script);
+        test_support::write_text(dir.file("s.txt"), script);
         std::vector<std::string> args{"--headless", "--script", "s.txt",      "--trace",
                                       "t.txt",      "--time",   "12:34:56.00"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -78,8 +78,8 @@ TEST(PlatformProbe, UnusableStartFolderOrScriptIsRefused) {
         e2e::TempDir dir;
         std::filesystem::create_directories(dir.file("c/PICS"));
         std::filesystem::create_directories(dir.file("FOLDER"));
-        e2e::write_file(dir.file("c/LOOSE.TXT"), "x");
-        e2e::write_file(dir.file("s.txt"), "");
+        test_support::write_text(dir.file("c/LOOSE.TXT"), "x");
+        test_support::write_text(dir.file("s.txt"), "");
         std::vector<std::string> args{
             "--headless", "--drive", "C=" + dir.file("c"), "--script", "s.txt", "--trace", "t.txt"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -276,7 +276,8 @@ TEST(PlatformProbe, RunsAreDeterministic) {
     second.run(script);
     EXPECT_EQ(first.result.exit_code, 3);
     EXPECT_EQ(first.lines, second.lines);
-    EXPECT_EQ(e2e::read_file(first.dir.file("p.pgm")), e2e::read_file(second.dir.file("p.pgm")));
+    EXPECT_EQ(test_support::read_text(first.dir.file("p.pgm")),
+              test_support::read_text(second.dir.file("p.pgm")));
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST(PlayerFiles, SavesThatCannotBeWrittenLeaveEverythingAsItWas) {
         << "Disk is write-protected";
     EXPECT_TRUE(text_starts(ro.screen("old.pgm"), 88, centred_left(23)));
     EXPECT_FALSE(std::filesystem::exists(ro.drive_file("NEW.QMS")));
-    EXPECT_EQ(e2e::read_file(ro.drive_file("OLD.QMS")), old_bytes);
+    EXPECT_EQ(test_support::read_text(ro.drive_file("OLD.QMS")), old_bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ro.drive()),
                             std::filesystem::directory_iterator()),
               1);

@@ -46,7 +46,7 @@ struct Puzzle {
 };
 
 inline bool read_puzzle(const std::string& path, Puzzle& p) {
-    const std::string b = e2e::read_file(path);
+    const std::string b = test_support::read_text(path);
     if (b.size() != 1158)
         return false;
     auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(b[at]); };
@@ -83,12 +83,12 @@ class PlayerRun {
     std::string drive_file(const std::string& name) const { return drive() + "/" + name; }
     void put(const std::string& name, const std::string& contents) const {
         std::filesystem::create_directories(std::filesystem::path(drive_file(name)).parent_path());
-        e2e::write_file(drive_file(name), contents);
+        test_support::write_text(drive_file(name), contents);
     }
 
     // Runs the player on the script; `options` go before the script's.
     e2e::RunResult run(const std::string& script, std::vector<std::string> options = {}) {
-        e2e::write_file(dir_.file("script.txt"), script);
+        test_support::write_text(dir_.file("script.txt"), script);
         std::vector<std::string> args = {
             "--headless", "--script",   dir_.file("script.txt"), "--trace", dir_.file("trace.txt"),
             "--time",     "12:00:00.00"};

@@ -50,7 +50,7 @@ class UserEnvironment {
     // Runs a program headless on `script`, started in start().
     e2e::RunResult run(const std::string& program, const std::string& script,
                        std::vector<std::string> extra = {}) const {
-        e2e::write_file(dir_.file("script.txt"), script);
+        test_support::write_text(dir_.file("script.txt"), script);
         std::vector<std::string> args{"--headless", "--script", dir_.file("script.txt"), "--time",
                                       "12:00:00.00"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -100,13 +100,15 @@ TEST(UserFolder, FirstStartFillsTheDataFolderWithTheSamplesAndBothProgramsShareI
     ASSERT_FALSE(samples.empty());
     ASSERT_EQ(names_in(data), samples) << "the maker's first start copies the samples";
     for (const std::string& name : samples)
-        EXPECT_EQ(e2e::read_file(data + "/" + name), e2e::read_file(e2e::source("samples/" + name)))
+        EXPECT_EQ(test_support::read_text(data + "/" + name),
+                  test_support::read_text(e2e::source("samples/" + name)))
             << name;
 
     // A picture made in the maker is there for the player.
     const e2e::RunResult maker = user.run("tessforge", maker_save_as("MINE"));
     EXPECT_TRUE(maker.err.empty()) << maker.err;
-    EXPECT_EQ(e2e::read_file(data + "/MINE.DAB").size(), 16377u) << "the maker saves there";
+    EXPECT_EQ(test_support::read_text(data + "/MINE.DAB").size(), 16377u)
+        << "the maker saves there";
 
     const e2e::RunResult player = user.run("tessellon", player_save_as("mine", 1));
     EXPECT_EQ(player.exit_code, 0) << player.err;
@@ -147,7 +149,7 @@ TEST(UserFolder, AnExistingDataFolderIsLeftAsTheUserHasIt) {
     UserEnvironment user;
     const std::string data = user.home() + "/.local/share/tessellon";
     fs::create_directories(data);
-    e2e::write_file(data + "/OWN.DAB", std::string(16384, '\x55'));
+    test_support::write_text(data + "/OWN.DAB", std::string(16384, '\x55'));
     const e2e::RunResult r = user.run("tessellon", player_save_as("mine"));
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(names_in(data), (std::vector<std::string>{"MINE.QMS", "OWN.DAB"}));
@@ -165,7 +167,7 @@ TEST(UserFolder, ADriveOptionMountsItsFolderAndMakesNoDataFolder) {
 
 TEST(UserFolder, ADataFolderThatCannotBeMadeIsReportedAndTheProgramsStartReadOnly) {
     UserEnvironment user;
-    e2e::write_file(user.file("blocker"), "a file where the data home would be\n");
+    test_support::write_text(user.file("blocker"), "a file where the data home would be\n");
     UserEnvironment::set("XDG_DATA_HOME", user.file("blocker"));
     for (const char* program : {"tessellon", "tessforge"}) {
         const std::string script =

@@ -448,8 +448,8 @@ TEST_F(WindowSmoke, ZeroLengthClicksPickUpAndPutDownPieces) {
     if (!fs::exists(build_dir / "tessellon"))
         GTEST_SKIP() << "tessellon not built";
     const std::string picture = player_e2e::four_by_four_picture();
-    e2e::write_file((folder_ / "window" / "CAT.PIC").string(), picture);
-    e2e::write_file((folder_ / "headless" / "CAT.PIC").string(), picture);
+    test_support::write_text((folder_ / "window" / "CAT.PIC").string(), picture);
+    test_support::write_text((folder_ / "headless" / "CAT.PIC").string(), picture);
     const std::vector<std::string> options = {"--time", "12:00:00.00", "--scale", "2"};
     std::string id = start("tessellon", "Tessellon", options);
     ASSERT_FALSE(id.empty()) << "no window titled Tessellon";

@@ -25,17 +25,19 @@ class Jail {
         fs::create_directories(drive());
         fs::create_directories(outside());
         secret_ = secret_picture();
-        e2e::write_file(outside() + "/SECRET.DAB", secret_);
+        test_support::write_text(outside() + "/SECRET.DAB", secret_);
         fs::create_directory_symlink("../outside", drive() + "/OUT");
         fs::create_directory_symlink(outside(), drive() + "/ABS");
         fs::create_symlink("../outside/SECRET.DAB", drive() + "/LINK.DAB");
     }
     std::string drive() const { return dir_.file("c"); }
-    void put_base() const { e2e::write_file(drive() + "/BASE.DAB", pattern_bytes(16377, 8)); }
+    void put_base() const {
+        test_support::write_text(drive() + "/BASE.DAB", pattern_bytes(16377, 8));
+    }
     std::string outside() const { return dir_.file("outside"); }
 
     e2e::RunResult run(const char* program, const std::string& script) {
-        e2e::write_file(dir_.file("s.txt"), script);
+        test_support::write_text(dir_.file("s.txt"), script);
         return e2e::run(e2e::binary(program),
                         {"--headless", "--script", dir_.file("s.txt"), "--trace",
                          dir_.file("t.txt"), "--time", "12:00:00.00", "--drive", "C=" + drive()},
@@ -59,7 +61,7 @@ class Jail {
         for (const auto& entry : fs::directory_iterator(outside()))
             there.push_back(entry.path().filename().string());
         EXPECT_EQ(there, std::vector<std::string>{"SECRET.DAB"}) << what;
-        EXPECT_EQ(e2e::read_file(outside() + "/SECRET.DAB"), secret_) << what;
+        EXPECT_EQ(test_support::read_text(outside() + "/SECRET.DAB"), secret_) << what;
     }
     // The names in C besides the links made at the start.
     std::vector<std::string> made_in_drive() const {
@@ -156,7 +158,7 @@ TEST(Confinement, TheMakersLoadDialogReadsOnlyInsideTheDrive) {
     {
         // The same keys load a picture that is inside: its palette shows.
         Jail jail;
-        e2e::write_file(jail.drive() + "/INSIDE.DAB", Jail::secret_picture());
+        test_support::write_text(jail.drive() + "/INSIDE.DAB", Jail::secret_picture());
         jail.run("tessforge", maker_load("INSIDE.DAB"));
         EXPECT_EQ(jail.trace_count("palette 3 0x04"), 1) << "the control case loads";
     }

@@ -53,8 +53,8 @@ TEST(TesspicCommandLine, MakeInfoShowRoundTrip) {
 
 TEST(TesspicCommandLine, ExitCodes) {
     e2e::TempDir dir;
-    e2e::write_file(dir.path() + "/junk.pak", std::string("\x00\x01\x02\x01", 4));
-    e2e::write_file(dir.path() + "/notes.txt", "hello");
+    test_support::write_text(dir.path() + "/junk.pak", std::string("\x00\x01\x02\x01", 4));
+    test_support::write_text(dir.path() + "/notes.txt", "hello");
     const std::string tool = e2e::binary("tesspic");
     struct Case {
         std::vector<std::string> args;
@@ -106,7 +106,8 @@ TEST(TesspicCommandLine, MakePadsOrCropsAndRepeatsItself) {
             auto made = e2e::run(tool, {"make", "wide.png", "-o", out, "--fit", c.fit}, dir.path());
             ASSERT_EQ(made.exit_code, 0) << made.err;
         }
-        EXPECT_EQ(e2e::read_file(dir.path() + "/A.DAB"), e2e::read_file(dir.path() + "/B.DAB"));
+        EXPECT_EQ(test_support::read_text(dir.path() + "/A.DAB"),
+                  test_support::read_text(dir.path() + "/B.DAB"));
         auto made =
             e2e::run(tool, {"make", "wide.png", "-o", "C.DAB", "--fit", c.fit, "--palette", "cga1"},
                      dir.path());

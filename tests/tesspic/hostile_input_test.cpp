@@ -134,7 +134,7 @@ std::string photo_png(const e2e::TempDir& dir) {
         rgb[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF; // noise: compresses badly
     std::string error, path = dir.file("photo.png");
     EXPECT_TRUE(tesspic::write_png(path, 64, 48, rgb.data(), error)) << error;
-    return e2e::read_file(path);
+    return test_support::read_text(path);
 }
 
 TEST(TesspicHostile, PicturesClaimingHugeSizesAreRefusedBeforeAllocating) {
@@ -151,7 +151,7 @@ TEST(TesspicHostile, PicturesClaimingHugeSizesAreRefusedBeforeAllocating) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        e2e::write_file(dir.file(c.name), c.bytes);
+        test_support::write_text(dir.file(c.name), c.bytes);
         auto r = run_capped({"make", c.name, "-o", "out.dab"}, dir.path());
         EXPECT_EQ(r.exit_code, 1) << r.err;
         EXPECT_NE(r.err.find("larger than tesspic takes"), std::string::npos) << r.err;
@@ -218,7 +218,7 @@ TEST(TesspicHostile, ContactSheetOfAHugeLibraryShowsItsFirstGraphics) {
 // through a fixed temporary name, must not carry the write anywhere else.
 TEST(TesspicHostile, PlantedLinksNeverRedirectTheOutput) {
     e2e::TempDir dir;
-    e2e::write_file(dir.file("bands.png"), photo_png(dir));
+    test_support::write_text(dir.file("bands.png"), photo_png(dir));
     fs::create_directory(dir.file("out"));
     const std::string victim = dir.file("victim.txt");
     struct Case {
@@ -233,11 +233,11 @@ TEST(TesspicHostile, PlantedLinksNeverRedirectTheOutput) {
         SCOPED_TRACE(c.output);
         const std::string out = dir.file(std::string("out/") + c.output);
         // The old fixed temporary name, planted as a link leading out.
-        e2e::write_file(victim, "keep me");
+        test_support::write_text(victim, "keep me");
         fs::create_symlink(victim, out + ".tmp-tesspic");
         auto r = e2e::run(e2e::binary("tesspic"), c.args, dir.path());
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(e2e::read_file(victim), "keep me");
+        EXPECT_EQ(test_support::read_text(victim), "keep me");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
         fs::remove(out + ".tmp-tesspic");
 
@@ -248,7 +248,7 @@ TEST(TesspicHostile, PlantedLinksNeverRedirectTheOutput) {
         r = e2e::run(e2e::binary("tesspic"), c.args, dir.path());
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_NE(r.err.find("symbolic link"), std::string::npos) << r.err;
-        EXPECT_EQ(e2e::read_file(victim), "keep me");
+        EXPECT_EQ(test_support::read_text(victim), "keep me");
         EXPECT_TRUE(fs::is_symlink(out));
         fs::remove(out);
     }
@@ -260,7 +260,7 @@ TEST(TesspicHostile, ReplacedOutputsKeepTheirPermissionBits) {
     e2e::TempDir dir;
     for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
         const std::string out = dir.file("KEEP.DAB");
-        e2e::write_file(out, "old");
+        test_support::write_text(out, "old");
         fs::permissions(out, mode);
         auto r = e2e::run(e2e::binary("tesspic"),
                           {"convert", e2e::source("samples/MOSAIC.PAK"), "-o", out}, dir.path());
@@ -292,7 +292,7 @@ TEST(TesspicHostile, TruncatedPhotosAreRefusedAlike) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        e2e::write_file(dir.file(c.name), c.bytes);
+        test_support::write_text(dir.file(c.name), c.bytes);
         auto r = e2e::run(e2e::binary("tesspic"), {"make", c.name, "-o", "out.dab"}, dir.path());
         EXPECT_EQ(r.exit_code, 1) << r.err;
         EXPECT_NE(r.err.find("truncated"), std::string::npos) << r.err;
@@ -317,7 +317,7 @@ TEST(TesspicHostile, CmykJpegsReadAsTheirColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         const std::string path = dir.file("cmyk.jpg");
-        e2e::write_file(path, flat_jpeg({16, 16, false, true}, c.stored));
+        test_support::write_text(path, flat_jpeg({16, 16, false, true}, c.stored));
         tesspic::RgbImage image;
         std::string error;
         ASSERT_TRUE(tesspic::read_image(path, image, error, 16, 16)) << error;

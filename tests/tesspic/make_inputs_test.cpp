@@ -26,7 +26,7 @@ void write_drawing(const std::string& path) {
 
 picture::ScreenPicture decoded(const std::string& path) {
     picture::ScreenPicture pic;
-    std::string bytes = e2e::read_file(path);
+    std::string bytes = test_support::read_text(path);
     picture::decode_screen_picture(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), false,
         picture::HeaderRule::first_byte, picture::player_data_limit, pic);
@@ -76,8 +76,8 @@ TEST(TesspicMakeInputs, SamplesAreTakenAndCutOffCopiesRefused) {
         const std::string path = e2e::source(std::string("samples/") + sample);
         auto whole = e2e::run(tool, {"make", path, "-o", "OUT.DAB"}, dir.path());
         EXPECT_EQ(whole.exit_code, 0) << whole.err;
-        std::string bytes = e2e::read_file(path);
-        e2e::write_file(dir.file(sample), bytes.substr(0, bytes.size() / 2));
+        std::string bytes = test_support::read_text(path);
+        test_support::write_text(dir.file(sample), bytes.substr(0, bytes.size() / 2));
         auto cut = e2e::run(tool, {"make", sample, "-o", "CUT.DAB"}, dir.path());
         EXPECT_EQ(cut.exit_code, 1) << cut.err;
         EXPECT_NE(cut.err.find("damaged or truncated"), std::string::npos) << cut.err;
