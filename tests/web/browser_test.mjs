@@ -286,6 +286,26 @@ const cases = [
     await page.page.locator('#screen').focus();
     await page.play(script, native);
   }],
+  ['an uploaded photo becomes the picture tesspic make gives and plays', async (open) => {
+    // The photo: a native shot of a sample, a colourful RGB PNG.
+    const shot = runNative('tessellon', menuMoves(1, 2) + 'key Enter\nkey Enter\n' + menuMoves(2, 3) +
+                           'key Enter\nshot photo.png\nkey Space\nkey Esc\n');
+    const photo = path.join(shot.dir, 'photo.png');
+    const made = path.join(shot.dir, 'PHOTO.DAB');
+    const make = spawnSync(path.join(nativeBuild, 'tesspic'), ['make', photo, '-o', made]);
+    if (make.status !== 0) throw new Error('tesspic make: ' + make.stderr);
+    const page = await open('?program=tessellon');
+    await page.settle();
+    await page.page.locator('#upload').setInputFiles(photo);
+    await page.page.waitForFunction(() => /PHOTO\.DAB/.test(document.getElementById('upload-status').textContent),
+                                    null, { timeout: 20000 });
+    if (!fs.readFileSync(made).equals(await page.download('PHOTO.DAB')))
+      throw new Error('PHOTO.DAB differs from what tesspic make wrote');
+    // Chosen (after the sample MOSAIC.PAK) and shown as the native player shows it.
+    const script = menuMoves(1, 2) + 'key Enter\n' + repeat('Down', 8) + 'key Enter\n' + menuMoves(2, 3) +
+      'key Enter\nshot view.png\nkey Space\nkey Esc\n';
+    await page.play(script, runNative('tessellon', script, { 'PHOTO.DAB': fs.readFileSync(made) }));
+  }],
   ['other adapters: the menu on CGA and on Hercules', async (open) => {
     for (const adapter of ['cga', 'hercules']) {
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tess-web-'));

@@ -7,6 +7,7 @@
 #include "picture/screen_formats.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/image_io.h"
+#include "tools/tesspic/make_picture.h"
 #include "tools/tesspic/picture_input.h"
 #include "tools/tesspic/quantize.h"
 #include "tools/tesspic/screen_writer.h"
@@ -141,15 +142,7 @@ int make_command(const std::vector<std::string>& args) {
     RgbImage image;
     if (!read_any_picture(o.files[0], image, error, 320, 200))
         return fail("make", o.files[0] + ": " + error, exit_bad_file);
-    FourColourPicture four = make_four_colour(image, palette, dither, fit);
-    std::array<std::uint8_t, 4> registers;
-    std::array<std::uint32_t, 4> rgb;
-    for (int i = 0; i < 4; ++i) {
-        registers[i] = register_value_of(four.colours[i]);
-        rgb[i] = cga_colours[four.colours[i]];
-    }
-    ScreenImage screen = screen_image_from_pixels(four.pixels.data(), registers);
-    if (!write_whole_file(o.output, encode_file(kind, screen, rgb), error))
+    if (!write_whole_file(o.output, make_picture_file(image, palette, dither, fit, kind), error))
         return fail("make", error, exit_bad_file);
     return exit_ok;
 }

@@ -297,11 +297,40 @@
   }
   t.dosName = dosName;
   var readable = /\.(pic|scn|dab|dax|pak|rlb|lbm|iff|qms|nam|dat|pnm|pog)$/i;
+  // A photo the browser can decode becomes a .DAB picture, through the
+  // toolkit's four-colour conversion.  Colour management would change the
+  // pixels, so the file's own values are taken.
+  function uploadPhoto(file, status) {
+    if (!window.createImageBitmap) return Promise.reject(new Error('this browser decodes no photos'));
+    return createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'})
+      .then(function(bitmap) {
+        var scratch = document.createElement('canvas');
+        scratch.width = bitmap.width;
+        scratch.height = bitmap.height;
+        var context = scratch.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        var rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        var at = Module._malloc(rgba.length);
+        if (!at) throw new Error('too large');
+        HEAPU8.set(rgba, at);
+        var length = Module._tess_web_make_picture(at, bitmap.width, bitmap.height);
+        Module._free(at);
+        if (!length) throw new Error('too large');
+        var made = Module._tess_web_made_picture();
+        var bytes = HEAPU8.slice(made, made + length);
+        var dot = file.name.lastIndexOf('.');
+        var name = dosName((dot > 0 ? file.name.slice(0, dot) : file.name) + '.dab');
+        FS.writeFile(drive + '/' + name, bytes);
+        if (status) status.textContent = file.name + ' is the picture C:\\' + name;
+      });
+  }
   function upload(files) {
     var status = document.getElementById('upload-status');
     Array.prototype.forEach.call(files, function(file) {
       if (!readable.test(file.name)) {
-        if (status) status.textContent = file.name + ': not a file the programs read';
+        uploadPhoto(file, status).catch(function(error) {
+          if (status) status.textContent = file.name + ': not a picture the programs read (' + error.message + ')';
+        });
         return;
       }
       file.arrayBuffer().then(function(buffer) {
