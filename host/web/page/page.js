@@ -40,6 +40,7 @@
     wakeOnInput = wake;
     // The program waits for input: what a test waits for before its next key.
     t.waiting = wake && !t.events.length;
+    if (t.waiting && !t.firstWaitAt) t.firstWaitAt = performance.now();
     if (ms <= 0 || (wake && t.events.length)) channel.port2.postMessage(0);
     else timer = setTimeout(wakeNow, ms);
   };
@@ -67,6 +68,7 @@
     canvas.style.height = cssHeight + 'px';
     canvas.style.cursor = pointerVisible ? 'none' : 'default';
     t.frames = (t.frames || 0) + 1;
+    t.presentedAt = performance.now();
   };
   function sendViewport() {
     var stage = document.getElementById('stage');
@@ -146,6 +148,7 @@
     // (where the browser lets a page have them).
     event.preventDefault();
     if (event.repeat) return;
+    t.keyAt = performance.now();
     queue({kind: 1, a: layoutCharacter(event), code: event.code});
   }
   function onKeyUp(event) {
