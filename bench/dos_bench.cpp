@@ -8,15 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-
-#include <stdlib.h>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_bind.h"
 #include "platform/host.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -35,17 +34,13 @@ class QuietHost : public pc::Host {
 // A scratch folder mounted as C:, removed when the benchmark ends.
 class Drive {
   public:
-    Drive() {
-        char pattern[] = "/tmp/tess-dos-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
+    Drive() : temp_("tess-dos-bench"), folder_(temp_.path()) {}
     ~Drive() {
         dos::bind(nullptr);
         dos_.reset();
-        fs::remove_all(folder_);
     }
     void file(const std::string& name, std::size_t size) {
-        std::ofstream(folder_ / name, std::ios::binary) << std::string(size, 'x');
+        test_support::write_text(folder_ / name, std::string(size, 'x'));
     }
     // Dates the folder's last change a minute back, as a user's picture
     // folder is: its listing may then be kept between requests.
@@ -64,6 +59,7 @@ class Drive {
     }
 
   private:
+    test_support::TempFolder temp_;
     fs::path folder_;
     QuietHost host_;
     std::unique_ptr<pc::Dos> dos_;

@@ -8,11 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-
-#include <stdlib.h>
 
 #include "../tests/platform/fake_host.h"
 #include "maker/functions/file_list.h"
@@ -23,6 +20,8 @@
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/screen.h"
 #include "platform/machine.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -31,13 +30,11 @@ namespace fs = std::filesystem;
 // A CGA in mode 4 with a scratch folder as drive C:, removed at the end.
 class MakerMachine {
   public:
-    MakerMachine() {
-        char pattern[] = "/tmp/tess-maker-bench-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
+    MakerMachine() : folder_("tess-maker-bench") {
         pc::MachineConfig config;
         config.adapter = pc::AdapterKind::cga;
         config.mouse = pc::MouseSetup::none;
-        config.drives.push_back(pc::DriveMount{'C', folder_.string(), false});
+        config.drives.push_back(pc::DriveMount{'C', folder_.str(), false});
         machine_ = std::make_unique<pc::Machine>(config, host_);
         pc::install_machine(machine_.get());
         maker::draw_target = maker::DrawTarget::screen;
@@ -46,14 +43,12 @@ class MakerMachine {
     ~MakerMachine() {
         pc::install_machine(nullptr);
         machine_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
-    const fs::path& folder() const { return folder_; }
+    const fs::path& folder() const { return folder_.path(); }
 
   private:
     pc::FakeHost host_;
-    fs::path folder_;
+    test_support::TempFolder folder_;
     std::unique_ptr<pc::Machine> machine_;
 };
 
@@ -128,7 +123,7 @@ void BM_ReadFileList512(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "P%07d.%s", falling ? 9999999 - i : i, kinds[i % 4]);
-        std::ofstream(machine.folder() / name, std::ios::binary) << "x";
+        test_support::write_text(machine.folder() / name, "x");
     }
     static const char* const patterns[] = {"*.DAB", "*.DAX", "*.PAK", "*.RLB"};
     static maker::FileEntry list[maker::file_list_capacity];

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "host/common/png_encoder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/image_io.h"
 #include "tools/tesspic/quantize.h"
@@ -47,23 +46,16 @@ tesspic::RgbImage photo() {
 
 class Scratch {
   public:
-    Scratch() {
-        char pattern[] = "/tmp/tess-tesspic-bench-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
+    Scratch() : folder_("tess-tesspic-bench") {
         std::string error;
-        if (!tesspic::write_png((folder_ / "photo.png").string(), photo(), error))
-            folder_.clear();
+        ready_ = tesspic::write_png(folder_.file("photo.png"), photo(), error);
     }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    bool ready() const { return !folder_.empty(); }
-    std::string path(const char* name) const { return (folder_ / name).string(); }
+    bool ready() const { return ready_; }
+    std::string path(const char* name) const { return folder_.file(name); }
 
   private:
-    fs::path folder_;
+    test_support::TempFolder folder_;
+    bool ready_ = false;
 };
 
 const char* const dither_names[] = {"none", "ordered", "floyd"};

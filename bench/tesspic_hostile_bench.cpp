@@ -16,6 +16,7 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/temp_folder.h"
 #include "tools/tesspic/commands.h"
 
 namespace {
@@ -59,25 +60,6 @@ std::string lying_jpeg(int width, int height) {
     return bytes;
 }
 
-class Scratch {
-  public:
-    Scratch() {
-        char pattern[] = "/tmp/tess-hostile-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            folder_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    bool ready() const { return !folder_.empty(); }
-    std::string path(const char* name) const { return (folder_ / name).string(); }
-
-  private:
-    fs::path folder_;
-};
-
 // Runs a command with its messages sent to /dev/null; its exit code.
 int quietly(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
     std::fflush(stderr);
@@ -92,16 +74,12 @@ int quietly(int (*command)(const std::vector<std::string>&), const std::vector<s
 }
 
 void BM_TesspicRefusesLyingJpeg(benchmark::State& state) {
-    Scratch scratch;
-    if (!scratch.ready()) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
-    std::FILE* f = std::fopen(scratch.path("lie.jpg").c_str(), "wb");
+    const test_support::TempFolder scratch("tess-hostile-bench");
+    std::FILE* f = std::fopen(scratch.file("lie.jpg").c_str(), "wb");
     std::string bytes = lying_jpeg(12500, 8000); // 100 million pixels
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    const std::vector<std::string> args = {scratch.path("lie.jpg"), "-o", scratch.path("O.DAB")};
+    const std::vector<std::string> args = {scratch.file("lie.jpg"), "-o", scratch.file("O.DAB")};
     for (auto _ : state)
         if (quietly(tesspic::make_command, args) != tesspic::exit_bad_file)
             state.SkipWithError("the lying JPEG was not refused");
@@ -109,17 +87,13 @@ void BM_TesspicRefusesLyingJpeg(benchmark::State& state) {
 BENCHMARK(BM_TesspicRefusesLyingJpeg)->Unit(benchmark::kMillisecond);
 
 void BM_TesspicSheetOfHugeLibrary(benchmark::State& state) {
-    Scratch scratch;
-    if (!scratch.ready()) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
+    const test_support::TempFolder scratch("tess-hostile-bench");
     for (const char* name : {"HUGE.NAM", "HUGE.DAT"})
-        std::fclose(std::fopen(scratch.path(name).c_str(), "wb"));
-    fs::resize_file(scratch.path("HUGE.NAM"), 2000000ull * 16); // sparse
-    fs::resize_file(scratch.path("HUGE.DAT"), 2000000ull * 572);
-    const std::vector<std::string> args = {scratch.path("HUGE.NAM"), "-o",
-                                           scratch.path("sheet.png")};
+        std::fclose(std::fopen(scratch.file(name).c_str(), "wb"));
+    fs::resize_file(scratch.file("HUGE.NAM"), 2000000ull * 16); // sparse
+    fs::resize_file(scratch.file("HUGE.DAT"), 2000000ull * 572);
+    const std::vector<std::string> args = {scratch.file("HUGE.NAM"), "-o",
+                                           scratch.file("sheet.png")};
     for (auto _ : state)
         if (quietly(tesspic::show_command, args) != tesspic::exit_ok)
             state.SkipWithError("show failed");
@@ -128,14 +102,10 @@ BENCHMARK(BM_TesspicSheetOfHugeLibrary)->Unit(benchmark::kMillisecond);
 
 // Argument: 0 an endless name file, 1 an endless ILBM.
 void BM_TesspicInfoOfEndlessInput(benchmark::State& state) {
-    Scratch scratch;
-    if (!scratch.ready()) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
+    const test_support::TempFolder scratch("tess-hostile-bench");
     const char* name = state.range(0) == 0 ? "zero.nam" : "zero.lbm";
-    fs::create_symlink("/dev/zero", scratch.path(name));
-    const std::vector<std::string> args = {scratch.path(name)};
+    fs::create_symlink("/dev/zero", scratch.file(name));
+    const std::vector<std::string> args = {scratch.file(name)};
     std::fflush(stdout);
     int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);

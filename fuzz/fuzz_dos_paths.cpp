@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_machine.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_bind.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view outside_marker = "OUTSIDE-THE-DRIVE";
 
-void write_text(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    fuzz::write_scratch_file(fs::relative(path, fuzz::scratch_folder()).string(),
-                             reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
+using test_support::write_text;
 
 pc::Dos& kernel() {
     static pc::FakeHost host;

@@ -7,42 +7,34 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "platform/machine.h"
 #include "tests/platform/fake_host.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace fuzz {
 
 // The scratch folder, made on first use and removed when the run ends.
-inline const std::string& scratch_folder() {
-    // Kept on the heap and never freed, so the exit handler below still
-    // finds it after the static objects are gone.
-    static const std::string& folder = *new std::string([] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tess-fuzz-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        if (made == nullptr)
-            std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratch_folder(), ignored);
-        });
-        return std::string(made);
-    }());
-    return folder;
+inline const std::filesystem::path& scratch_folder() {
+    // Held by a plain pointer and removed by an exit handler, so no static
+    // destructor takes it away while the kept machines still use it.
+    static test_support::TempFolder* folder = nullptr;
+    if (folder == nullptr) {
+        folder = new test_support::TempFolder("tess-fuzz");
+        std::atexit([] { delete folder; });
+    }
+    return folder->path();
 }
 
 inline void write_scratch_file(const std::string& name, const std::uint8_t* data,
                                std::size_t size) {
-    std::ofstream out(scratch_folder() + "/" + name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    test_support::write_text(scratch_folder() / name,
+                             std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 // A machine with drive C on the scratch folder and no mouse, installed for
@@ -59,7 +51,7 @@ inline pc::Machine& machine_for(pc::AdapterKind adapter) {
         pc::MachineConfig config;
         config.adapter = adapter;
         config.mouse = pc::MouseSetup::none;
-        config.drives.push_back(pc::DriveMount{'C', scratch_folder(), false});
+        config.drives.push_back(pc::DriveMount{'C', scratch_folder().string(), false});
         kept->machine = std::make_unique<pc::Machine>(config, kept->host);
     }
     kept->host.events.clear();
