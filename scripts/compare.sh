@@ -2,7 +2,9 @@
 # The programs measured side by side, on this machine and in one run, with
 # what a user would run instead: DOSBox 0.74 starting to its prompt and
 # idling there, and netpbm's ilbmtoppm and ffmpeg decoding the same ILBM
-# pictures.  Prints two tables of medians and ratios (ours / peer).
+# pictures (and netpbm's ilbmtoppm | pnmtopng to PNG).  Prints tables of
+# medians and ratios (ours / peer), the last one the goals; idle CPU and
+# wake-ups are taken in four screens (bench/window_idle.sh).
 #
 #   scripts/compare.sh                  builds the release tree in build/
 #   TESS_BUILD=build-x scripts/compare.sh   uses (and builds) a release tree of
@@ -161,12 +163,16 @@ done
 # ---- idle: DOSBox at its prompt, ours in their first waiting screen --------------------------------
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+# Wake-ups: context switches of all the process's threads.
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+: >"$work/dosbox-wakes"
 dosbox_idle_once() {
   local pid before after
   for _ in 1 2 3; do
     "${dosbox_window[@]}" >"$work/dosbox-idle.log" 2>&1 & pid=$!
     sleep 2
-    before=$(cpu_ticks "$pid") && sleep 10 && after=$(cpu_ticks "$pid") && [ -n "$after" ] && break
+    before=$(cpu_ticks "$pid") && wbefore=$(wakes "$pid") && sleep 10 && after=$(cpu_ticks "$pid") &&
+      wafter=$(wakes "$pid") && [ -n "$after" ] && break
     # DOSBox ended early: say why, and try again.
     say "DOSBox ended before the idle measurement was done:"; tail -3 "$work/dosbox-idle.log" >&2
     wait "$pid" 2>/dev/null || true
@@ -174,19 +180,35 @@ dosbox_idle_once() {
   done
   [ -n "$before" ] || { echo "compare: DOSBox would not stay at its prompt" >&2; exit 1; }
   awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f\n", 100 * t / hz / 10 }'
+  awk -v w=$((wafter - wbefore)) 'BEGIN { printf "%.1f\n", w / 10 }' >>"$work/dosbox-wakes"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
 say "DOSBox idle at its prompt in the Xvfb, ${idle_runs} x 12 s"
 for _ in $(seq "$idle_runs"); do dosbox_idle_once; done | median | awk '{ printf "%.2f", $1 }' >"$work/value"
 figure[dosbox_idle]=$(cat "$work/value")
+figure[dosbox_wakes]=$(median <"$work/dosbox-wakes" | awk '{ printf "%.1f", $1 }')
 
-# bench/window_idle.sh gives idle CPU and peak memory on its own Xvfb.
-for p in tessellon tessforge; do
-  say "$p idle in a window, ${idle_runs} x 12 s"
+# bench/window_idle.sh gives idle CPU, wake-ups and peak memory on its own
+# Xvfb, in the screens a user leaves a program waiting in: the player's main
+# menu, its file list and a dealt game; the maker's menu bar.
+idle_screens=("tessellon:menu:" "tessellon:file_list:Down Return"
+  "tessellon:play:Down Return Return Down Return space" "tessforge:menu_bar:Return")
+for entry in "${idle_screens[@]}"; do
+  p=${entry%%:*} rest=${entry#*:}
+  screen=${rest%%:*} keys=${rest#*:}
+  say "$p idle in a window ($screen), ${idle_runs} x 12 s"
   : >"$work/idle"
-  for _ in $(seq "$idle_runs"); do bench/window_idle.sh "$build" "$p" >>"$work/idle"; done
-  figure[${p}_idle]=$(awk '/idle CPU/ { print $3 + 0 }' "$work/idle" | median | awk '{ printf "%.2f", $1 }')
-  figure[${p}_window_peak]=$(awk '/peak memory/ { print $3 + 0 }' "$work/idle" | median)
+  for _ in $(seq "$idle_runs"); do
+    TESS_IDLE_KEYS="$keys" bench/window_idle.sh "$build" "$p" --drive "C=$root/samples:ro" >>"$work/idle" 2>/dev/null
+  done
+  figure[${p}_${screen}_idle]=$(awk '/idle CPU/ { print $3 + 0 }' "$work/idle" | median | awk '{ printf "%.2f", $1 }')
+  figure[${p}_${screen}_wakes]=$(awk '/idle wake-ups/ { print $3 + 0 }' "$work/idle" | median | awk '{ printf "%.1f", $1 }')
+  figure[${p}_${screen}_peak]=$(awk '/peak memory/ { print $3 + 0 }' "$work/idle" | median)
+done
+for p in tessellon tessforge; do
+  first=menu; [ "$p" = tessforge ] && first=menu_bar
+  figure[${p}_idle]=${figure[${p}_${first}_idle]}
+  figure[${p}_window_peak]=${figure[${p}_${first}_peak]}
 done
 
 # ---- the ILBM corpus, made by ppmtoilbm (fixed seeds: the same files every run) ----------------------
@@ -220,6 +242,16 @@ for f in "${corpus[@]}"; do
   timed "tesspic_$n" "$bin/tesspic" show "$f" -o "$work/out/$n.png"
   timed "ilbmtoppm_$n" ilbmtoppm "$f"
   [ "$ffmpeg_reads" = 1 ] && timed "ffmpeg_$n" ffmpeg -v error -i "$f" -f image2pipe -c:v ppm -y /dev/null
+done
+# To PNG against netpbm's own way there, and to PPM where tesspic writes it.
+ppm_out=1
+# (a tesspic that takes any name writes PNG there: only a P6 header counts)
+"$bin/tesspic" show "${corpus[0]}" -o "$work/out/check.ppm" >/dev/null 2>&1 || ppm_out=0
+[ "$(head -c 2 "$work/out/check.ppm" 2>/dev/null)" = P6 ] || ppm_out=0
+for f in "${corpus[@]}"; do
+  n=$(basename "$f" .lbm)
+  timed_shell "netpbm_png_$n" "ilbmtoppm $f | pnmtopng >'$work/out/netpbm.png'"
+  [ "$ppm_out" = 1 ] && timed "tesspic_ppm_$n" "$bin/tesspic" show "$f" -o "$work/out/$n.ppm"
 done
 say "decoding the corpus in one batch"
 list="${corpus[*]}"
@@ -284,3 +316,51 @@ for name in "${corpus[@]}" batch; do
   [ "$n" = batch ] && n="all ${#corpus[@]} in one batch"
   printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$size" "$ours" "$nb" "${ff:--}" "$r1" "$r2" "$met"
 done
+
+# ---- the goals, one line each -----------------------------------------------------------------------
+goal_row() { # figure, ours, unit, peer name, peer value, goal
+  local r
+  r=$(ratio "$2" "$5")
+  printf '| %s | %s %s | %s: %s %s | %s | < %s | %s |\n' "$1" "$2" "$3" "$4" "$5" "$3" "$r" "$6" "$(verdict "$r" "$6")"
+}
+worst() { printf '%s\n' "$@" | sort -g | tail -1; }
+echo
+echo "Goals (the worst of the programs or screens where there are several):"
+echo
+echo "| figure | ours | peer | ours / peer | goal | met |"
+echo "|---|---|---|---|---|---|"
+goal_row "headless start to exit" "$(worst "${figure[tessellon_headless_start]}" "${figure[tessforge_headless_start]}")" ms \
+  "DOSBox start to exit" "${figure[dosbox_start]}" 0.01
+idle_cpu=() idle_wakes=() idle_peaks=()
+for entry in "${idle_screens[@]}"; do
+  p=${entry%%:*} rest=${entry#*:} screen=${rest%%:*}
+  idle_cpu+=("${figure[${p}_${screen}_idle]}") idle_wakes+=("${figure[${p}_${screen}_wakes]}")
+  idle_peaks+=("${figure[${p}_${screen}_peak]}")
+done
+goal_row "idle CPU in a window (4 screens)" "$(worst "${idle_cpu[@]}")" "% of a core" \
+  "DOSBox at its prompt" "${figure[dosbox_idle]}" 0.02
+goal_row "idle wake-ups a second, all threads (4 screens)" "$(worst "${idle_wakes[@]}")" "" \
+  "DOSBox at its prompt" "${figure[dosbox_wakes]}" 0.02
+goal_row "peak memory in a window (4 screens)" "$(worst "${idle_peaks[@]}")" MB \
+  "DOSBox in Xvfb" "${figure[dosbox_window_peak]}" 0.2
+big=madras-640x480x4
+goal_row "ILBM ($big) to PNG" "${figure[tesspic_$big]}" ms "ilbmtoppm \\| pnmtopng" "${figure[netpbm_png_$big]}" 0.5
+if [ "$ppm_out" = 1 ]; then
+  goal_row "ILBM ($big) to PPM" "${figure[tesspic_ppm_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
+else
+  echo "| ILBM ($big) to PPM | - | ilbmtoppm: ${figure[ilbmtoppm_$big]} ms | - | < 1.0 | NO (no PPM output) |"
+fi
+echo
+echo "Idle per screen in a window: CPU (% of a core) / wake-ups a second / peak memory (MB)"
+echo
+for entry in "${idle_screens[@]}"; do
+  p=${entry%%:*} rest=${entry#*:} screen=${rest%%:*}
+  echo "- $p $screen: ${figure[${p}_${screen}_idle]} / ${figure[${p}_${screen}_wakes]} / ${figure[${p}_${screen}_peak]}"
+done
+echo
+if [ -x "$build/tess_bench" ]; then
+  echo "Key press to presented frame in a window (window host's share, tess_bench):"
+  "$build/tess_bench" --benchmark_filter=BM_WindowKeyToFrame 2>/dev/null | awk '/^BM_/ { print "- " $0 }'
+else
+  echo "Key press to presented frame in a window: build tess_bench and run it with --benchmark_filter=BM_WindowKeyToFrame"
+fi
