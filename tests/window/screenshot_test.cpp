@@ -7,6 +7,7 @@
 
 #include "host/window/screenshot.h"
 #include "tests/support/rgb_picture.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,16 +15,8 @@ namespace {
 
 class Screenshot : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tess_window_shot_" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path folder_;
+    test_support::TempFolder temp_{"tess-window-shot"};
+    fs::path folder_ = temp_.path();
 };
 
 // 3 x 2 with a different value in every channel of every pixel.

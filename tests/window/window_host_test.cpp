@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,8 @@
 #include "platform/machine.h"
 #include "platform/mouse/mouse.h"
 #include "platform/pc.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +29,11 @@ class WindowHostTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder_ = fs::temp_directory_path() /
-                  (std::string("tess_window_host_") + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         old_folder_ = fs::current_path();
         fs::current_path(folder_);
         // Screenshots go to the user's pictures folder: this one.
-        fs::create_directories(folder_ / "config");
-        std::ofstream(folder_ / "config" / "user-dirs.dirs")
-            << "XDG_PICTURES_DIR=\"" << folder_.string() << "\"\n";
+        test_support::write_text(folder_ / "config" / "user-dirs.dirs",
+                                 "XDG_PICTURES_DIR=\"" + folder_.string() + "\"\n");
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         std::string error;
         host::HostOptions options;
@@ -52,7 +47,6 @@ class WindowHostTest : public ::testing::Test {
         machine_.reset();
         host_.reset();
         fs::current_path(old_folder_);
-        fs::remove_all(folder_);
     }
 
     void key(SDL_Scancode position, SDL_Keycode character, bool down, Uint16 mod = 0,
@@ -91,7 +85,8 @@ class WindowHostTest : public ::testing::Test {
     void poll() { machine_->poll(true); }
     std::uint8_t port60() { return machine_->keyboard().data_port(); }
 
-    fs::path folder_, old_folder_;
+    test_support::TempFolder temp_{"tess-window-host"};
+    fs::path folder_ = temp_.path(), old_folder_;
     std::unique_ptr<pc::Host> host_;
     std::unique_ptr<pc::Machine> machine_;
 };
@@ -287,7 +282,8 @@ TEST_F(WindowHostTest, DelaysLastAtLeastTheirTime) {
 TEST(WindowHostTrace, TraceLinesGoToTheFileAndABadPathIsRefused) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::path file = fs::temp_directory_path() / ("tess_window_trace_" + std::to_string(getpid()));
+    const test_support::TempFolder folder("tess-window-trace");
+    const fs::path file = folder.path() / "trace.txt";
     host::HostOptions options;
     options.trace = file.string();
     std::string error;
@@ -302,7 +298,6 @@ TEST(WindowHostTrace, TraceLinesGoToTheFileAndABadPathIsRefused) {
     std::getline(in, event);
     EXPECT_EQ(event, " video-mode 4");
     EXPECT_FALSE(ms.empty());
-    fs::remove(file);
 
     options.trace = (fs::temp_directory_path() / "no such folder" / "t.txt").string();
     EXPECT_FALSE(host::make_window_host(options, "Tessforge", error));
