@@ -349,6 +349,21 @@ const cases = [
     await page.settle();
     if (!want.equals(await page.download('PARTY.DAB'))) throw new Error('PARTY.DAB was not kept over the reload');
   }],
+  ['a program waiting for input leaves the page\'s thread idle', async (open) => {
+    const page = await open('?program=tessforge');
+    await page.play(makerStart, null);
+    await page.page.waitForTimeout(3000); // past the host's deep idle
+    const cdp = await page.page.context().newCDPSession(page.page);
+    await cdp.send('Performance.enable');
+    const busy = async () =>
+      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const before = await busy(), since = Date.now();
+    await page.page.waitForTimeout(4000);
+    const share = (await busy() - before) / ((Date.now() - since) / 1000);
+    console.log(`     idle: ${(share * 100).toFixed(2)} % of a core`);
+    // A page that spins takes a whole core; a waiting one well under 1 %.
+    if (share > 0.1) throw new Error(`the idle page keeps ${(share * 100).toFixed(1)} % of a core busy`);
+  }],
   ['Ctrl+Q and Enter end the maker', async (open) => {
     const page = await open('?program=tessforge');
     await page.play(makerStart + 'key Ctrl+q\nkey Enter\n', null).catch(() => {});
