@@ -362,6 +362,7 @@
     var full = document.getElementById('fullscreen');
     if (full) full.onclick = function() {
       var stage = document.getElementById('stage');
+      canvas.focus(); // the keys are the program's again, not the button's
       stage.requestFullscreen().then(function() {
         // In full screen Chromium lets the page keep Ctrl+W, Ctrl+N, Ctrl+T.
         if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(function() {});
