@@ -8,10 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/common/user_folders.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,39 +21,26 @@ namespace {
 class UserFolders : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tess-folders-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "home");
         setenv("HOME", (root_ / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         fs::create_directories(root_ / "samples");
-        write(root_ / "samples" / "A.DAB", "picture");
-        write(root_ / "samples" / "B.QMS", "puzzle");
+        test_support::write_text(root_ / "samples" / "A.DAB", "picture");
+        test_support::write_text(root_ / "samples" / "B.QMS", "puzzle");
         // Installed samples are read-only to the user.
         fs::permissions(root_ / "samples" / "A.DAB", fs::perms::owner_read | fs::perms::group_read);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    static void write(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string samples() const { return (root_ / "samples").string(); }
     std::string data() const { return (root_ / "data" / "tessellon").string(); }
     void pictures_at(const std::string& folder) const {
         fs::create_directories(root_ / "config");
-        write(root_ / "config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"" + folder + "\"\n");
+        test_support::write_text(root_ / "config" / "user-dirs.dirs",
+                                 "XDG_PICTURES_DIR=\"" + folder + "\"\n");
     }
 
-    fs::path root_;
+    test_support::TempFolder folder_{"tess-folders"};
+    fs::path root_ = folder_.path();
 };
 
 TEST_F(UserFolders, TheDataFolderIsMadeOnceWithWritableCopiesOfTheSamples) {
@@ -63,8 +51,8 @@ TEST_F(UserFolders, TheDataFolderIsMadeOnceWithWritableCopiesOfTheSamples) {
     EXPECT_EQ(drive.letter, 'C');
     EXPECT_EQ(drive.host_dir, data());
     EXPECT_FALSE(drive.read_only);
-    EXPECT_EQ(read(data() + "/A.DAB"), "picture");
-    EXPECT_EQ(read(data() + "/B.QMS"), "puzzle");
+    EXPECT_EQ(test_support::read_text(data() + "/A.DAB"), "picture");
+    EXPECT_EQ(test_support::read_text(data() + "/B.QMS"), "puzzle");
     EXPECT_NE(fs::status(data() + "/A.DAB").permissions() & fs::perms::owner_write, fs::perms::none)
         << "the user's copy of a sample is the user's to change";
     // Only the data folder is left beside it: the copy was made aside.
@@ -77,10 +65,10 @@ TEST_F(UserFolders, TheDataFolderIsMadeOnceWithWritableCopiesOfTheSamples) {
 
     // A second start keeps what the user did with it.
     fs::remove(data() + "/B.QMS");
-    write(data() + "/MINE.DAB", "mine");
+    test_support::write_text(data() + "/MINE.DAB", "mine");
     host::default_drive(data(), samples(), warning);
     EXPECT_FALSE(fs::exists(data() + "/B.QMS"));
-    EXPECT_EQ(read(data() + "/MINE.DAB"), "mine");
+    EXPECT_EQ(test_support::read_text(data() + "/MINE.DAB"), "mine");
 }
 
 TEST_F(UserFolders, WithoutSamplesTheDataFolderIsMadeEmpty) {
@@ -99,7 +87,7 @@ TEST_F(UserFolders, AFolderThatCannotBeMadeLeavesARead_onlyDriveAndSaysWhy) {
         std::string samples;
         std::string expected_drive;
     };
-    write(root_ / "file", "not a folder");
+    test_support::write_text(root_ / "file", "not a folder");
     std::error_code ignored;
     const std::string here = fs::current_path(ignored).string();
     const Case cases[] = {
@@ -117,7 +105,7 @@ TEST_F(UserFolders, AFolderThatCannotBeMadeLeavesARead_onlyDriveAndSaysWhy) {
         EXPECT_NE(warning.find(c.data.empty() ? "no home folder" : c.data), std::string::npos)
             << c.what << ": " << warning;
     }
-    EXPECT_EQ(read(root_ / "file"), "not a folder");
+    EXPECT_EQ(test_support::read_text(root_ / "file"), "not a folder");
 }
 
 // Checked as an ordinary user (root may write anywhere): a data folder

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
