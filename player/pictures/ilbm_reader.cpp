@@ -18,9 +18,13 @@ namespace player {
 using namespace picture;
 
 // The pure rules name the kernel's adapter numbers themselves.
-static_assert(kernel_cga == bgi::CGA && kernel_mcga == bgi::MCGA && kernel_ega == bgi::EGA &&
-              kernel_ega64 == bgi::EGA64 && kernel_hercules == bgi::HERCMONO &&
-              kernel_att400 == bgi::ATT400 && kernel_vga == bgi::VGA);
+constexpr bool same_adapter(KernelAdapter ours, bgi::Driver kernels) {
+    return static_cast<int>(ours) == static_cast<int>(kernels);
+}
+static_assert(same_adapter(kernel_cga, bgi::CGA) && same_adapter(kernel_mcga, bgi::MCGA) &&
+              same_adapter(kernel_ega, bgi::EGA) && same_adapter(kernel_ega64, bgi::EGA64) &&
+              same_adapter(kernel_hercules, bgi::HERCMONO) &&
+              same_adapter(kernel_att400, bgi::ATT400) && same_adapter(kernel_vga, bgi::VGA));
 
 namespace {
 
