@@ -19,7 +19,7 @@ void age(const fs::path& folder) {
 }
 
 void host_file(const fs::path& path) {
-    std::ofstream(path) << "x";
+    write_text(path, "x");
 }
 
 TEST_F(DosTest, KeptListingsFollowEveryChange) {

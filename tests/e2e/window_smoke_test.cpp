@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -22,6 +21,7 @@
 
 #include "e2e_support.h"
 #include "player_support.h"
+#include "tests/support/files.h"
 #include "tests/support/rgb_picture.h"
 
 namespace fs = std::filesystem;
@@ -224,9 +224,8 @@ class WindowSmoke : public ::testing::Test {
         fs::create_directories(folder_ / "window");
         fs::create_directories(folder_ / "headless");
         // Ctrl+F5 shots go to the user's pictures folder: here, window/.
-        fs::create_directories(folder_ / "config");
-        std::ofstream(folder_ / "config" / "user-dirs.dirs")
-            << "XDG_PICTURES_DIR=\"" << (folder_ / "window").string() << "\"\n";
+        test_support::write_text(folder_ / "config" / "user-dirs.dirs",
+                                 "XDG_PICTURES_DIR=\"" + (folder_ / "window").string() + "\"\n");
         env_ = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
                 "XDG_CONFIG_HOME=" + (folder_ / "config").string()};
         // The X pointer stays clear of the window until a test moves it.
@@ -267,8 +266,8 @@ class WindowSmoke : public ::testing::Test {
     Picture headless_shot(const std::string& executable, const std::vector<std::string>& options,
                           const std::string& script) {
         fs::path script_file = folder_ / "headless" / "script.txt";
-        std::ofstream(script_file)
-            << script << "shot " << (folder_ / "headless" / "shot.png").string() << "\n";
+        test_support::write_text(
+            script_file, script + "shot " + (folder_ / "headless" / "shot.png").string() + "\n");
         std::vector<std::string> args = {"--headless", "--script", script_file.string()};
         args.insert(args.end(), options.begin(), options.end());
         e2e::run(e2e::binary(executable), args, (folder_ / "headless").string(), 60);
@@ -385,8 +384,8 @@ TEST_F(WindowSmoke, AWindowRunLoadsSdlAndTheXLibraries) {
         GTEST_SKIP() << "tessforge not built";
     std::string id = start("tessforge", "Tessforge", {});
     ASSERT_FALSE(id.empty()) << "no window titled Tessforge";
-    std::ifstream maps("/proc/" + std::to_string(program_) + "/maps");
-    std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    const std::string mapped =
+        test_support::read_text("/proc/" + std::to_string(program_) + "/maps");
     EXPECT_NE(mapped.find("libSDL2"), std::string::npos);
     EXPECT_NE(mapped.find("libX11"), std::string::npos);
     EXPECT_NE(mapped.find("tessellon-window.so"), std::string::npos);

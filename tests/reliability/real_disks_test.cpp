@@ -87,7 +87,7 @@ int run_checks(const fs::path& tiny, const fs::path& frozen) {
     // Fill the disk: what is left holds neither a picture nor a puzzle.
     std::string filler(4096, 'F');
     for (int i = 0; i < 64; ++i)
-        std::ofstream(tiny / ("FILL" + std::to_string(i)), std::ios::binary) << filler;
+        write_text(tiny / ("FILL" + std::to_string(i)), filler);
     if (!maker_save_refused(tiny, old_picture))
         failed |= 4;
     if (!player_save_refused(tiny, old_puzzle))

@@ -298,7 +298,7 @@ TEST(WindowHostTrace, TraceLinesGoToTheFileAndABadPathIsRefused) {
     EXPECT_EQ(event, " video-mode 4");
     EXPECT_FALSE(ms.empty());
 
-    options.trace = (fs::temp_directory_path() / "no such folder" / "t.txt").string();
+    options.trace = (folder.path() / "no such folder" / "t.txt").string();
     EXPECT_FALSE(host::make_window_host(options, "Tessforge", error));
     EXPECT_EQ(error, "cannot create the trace file " + options.trace);
 }
