@@ -64,10 +64,15 @@ int remove_a_locked_folder() {
 TEST(TempFolder, RemovedWithItsContentsWhateverTheirRights) {
     constexpr int cannot_drop = 77;
     constexpr uid_t nobody = 65534;
+    if (geteuid() != 0) {
+        EXPECT_EQ(remove_a_locked_folder(), 0) << "failed checks (bits)";
+        return;
+    }
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        GTEST_SKIP() << "cannot start a child to become an ordinary user";
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
             _exit(cannot_drop);
         _exit(remove_a_locked_folder());
     }
