@@ -193,12 +193,14 @@ const std::vector<Command>& commands() {
          "graphics of a library; a longer file is reported as not well-formed.\n",
          info_command},
         {"show",
-         "usage: tesspic show FILE -o OUT.png [--adapter NAME]\n\n"
+         "usage: tesspic show FILE -o OUT.png|OUT.ppm|OUT.pgm [--adapter NAME]\n\n"
          "Draws the picture as the player shows it on the adapter (cga, mcga, ega,\n"
          "ega64, egamono, vga, hercules, att; default vga), through the player's own\n"
          "readers.  A Print Shop library (.NAM, .PNM, .DAT or .POG) becomes a contact\n"
          "sheet of its graphics with their names, at most the first 1200 (it says so\n"
-         "when there are more).  OUT may be - for standard output.\n",
+         "when there are more).  OUT ending in .ppm is a PPM, in .pgm a PGM of the\n"
+         "colour numbers (not for a contact sheet), else a PNG; - writes a PPM to\n"
+         "standard output, for netpbm's tools.\n",
          show_command},
         {"make",
          "usage: tesspic make IN -o OUT [--palette cga0|cga1|auto]\n"

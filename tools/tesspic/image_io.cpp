@@ -3,11 +3,13 @@
 #include "host/common/png_encoder.h"
 #include "tools/tesspic/file_io.h"
 
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -264,6 +266,53 @@ bool write_png(const std::string& path, const RgbImage& image, std::string& erro
         rgb[i] = std::uint32_t(image.rgb[i * 3]) << 16 | std::uint32_t(image.rgb[i * 3 + 1]) << 8 |
                  image.rgb[i * 3 + 2];
     return write_png(path, image.width, image.height, rgb.data(), error);
+}
+
+namespace {
+
+bool ends_with(const std::string& text, const char* tail) {
+    const std::size_t n = std::strlen(tail);
+    if (text.size() < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != tail[i])
+            return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> netpbm_header(const char* magic, int width, int height) {
+    const std::string header = std::string(magic) + "\n" + std::to_string(width) + " " +
+                               std::to_string(height) + "\n255\n";
+    return {header.begin(), header.end()};
+}
+
+} // namespace
+
+bool write_shown(const std::string& path, int width, int height, const std::uint32_t* rgb,
+                 const std::vector<std::uint8_t>* colours, std::string& error) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (ends_with(path, ".pgm")) {
+        if (colours == nullptr || colours->size() != pixels) {
+            error = "cannot write " + path + ": this picture has no colour numbers";
+            return false;
+        }
+        std::vector<unsigned char> bytes = netpbm_header("P5", width, height);
+        bytes.insert(bytes.end(), colours->begin(), colours->end());
+        return write_whole_file(path, bytes, error);
+    }
+    if (path == "-" || ends_with(path, ".ppm")) {
+        std::vector<unsigned char> bytes = netpbm_header("P6", width, height);
+        const std::size_t start = bytes.size();
+        bytes.resize(start + pixels * 3);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            bytes[start + i * 3] = static_cast<unsigned char>(rgb[i] >> 16);
+            bytes[start + i * 3 + 1] = static_cast<unsigned char>(rgb[i] >> 8);
+            bytes[start + i * 3 + 2] = static_cast<unsigned char>(rgb[i]);
+        }
+        return write_whole_file(path, bytes, error);
+    }
+    return write_png(path, width, height, rgb, error);
 }
 
 } // namespace tesspic

@@ -39,4 +39,10 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
                std::string& error);
 bool write_png(const std::string& path, const RgbImage& image, std::string& error);
 
+// A shown picture in the format its name ends in: .ppm (binary PPM), .pgm
+// (binary PGM of the colour numbers, which `colours` must then hold), any
+// other name PNG.  "-" writes a PPM to standard output, for netpbm pipes.
+bool write_shown(const std::string& path, int width, int height, const std::uint32_t* rgb,
+                 const std::vector<std::uint8_t>* colours, std::string& error);
+
 } // namespace tesspic

@@ -91,7 +91,7 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
         return fail("show", input + ": " + problem, exit_bad_file);
     std::string error;
     pc::Frame frame = machine.frame();
-    if (!write_png(output, frame.width, frame.height, frame.rgb.data(), error))
+    if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;
 }
@@ -187,7 +187,7 @@ int show_library(const std::string& input, const std::string& output) {
                     frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
             }
     }
-    if (!write_png(output, sheet.width, sheet.height, sheet.rgb.data(), error))
+    if (!write_shown(output, sheet.width, sheet.height, sheet.rgb.data(), nullptr, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;
 }
@@ -208,7 +208,8 @@ int show_command(const std::vector<std::string>& args) {
             return fail("show", "one picture at a time", exit_usage);
     }
     if (input.empty() || output.empty())
-        return fail("show", "usage: tesspic show FILE -o OUT.png [--adapter NAME]", exit_usage);
+        return fail("show", "usage: tesspic show FILE -o OUT.png|OUT.ppm|OUT.pgm [--adapter NAME]",
+                    exit_usage);
     pc::AdapterKind adapter;
     if (!host::adapter_by_name(adapter_name, adapter))
         return fail("show", "unknown adapter '" + adapter_name + "'", exit_usage);
