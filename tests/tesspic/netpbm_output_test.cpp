@@ -1,4 +1,4 @@
-// tesspic show writes netpbm's formats: PPM (.ppm, and "-" for standard
+// tesspic show (and convert to an image) writes netpbm's formats: PPM (.ppm, and "-" for standard
 // output) with the PNG's pixels, and PGM (.pgm) of the colour numbers that
 // give those pixels.
 #include <gtest/gtest.h>
@@ -51,6 +51,10 @@ TEST(TesspicNetpbm, PpmAndPgmAgreeWithThePngOfEverySample) {
         ASSERT_EQ(piped.exit_code, 0) << sample << ": " << piped.err;
         const std::string ppm_bytes = test_support::read_text(dir.file("s.ppm"));
         EXPECT_EQ(piped.out, ppm_bytes) << sample << ": standard output is the PPM";
+        auto converted = e2e::run(tool, {"convert", in, "-o", "c.ppm"}, dir.path());
+        ASSERT_EQ(converted.exit_code, 0) << sample << ": " << converted.err;
+        EXPECT_EQ(test_support::read_text(dir.file("c.ppm")), ppm_bytes)
+            << sample << ": convert to .ppm gives what show gives";
 
         tesspic::RgbImage png;
         std::string error;

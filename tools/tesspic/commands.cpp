@@ -1,5 +1,6 @@
 #include "tools/tesspic/commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,13 @@ namespace {
 // The endings output_kind_of knows, for make and convert alike.
 const char* const output_kinds_message =
     "the output must end in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm";
+
+bool ends_with_image(const std::string& name) {
+    std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png" || tail == ".ppm" || tail == ".pgm";
+}
 
 struct Options {
     std::vector<std::string> files;
@@ -154,6 +162,9 @@ int convert_command(const std::vector<std::string>& args) {
         return fail("convert", error, exit_usage);
     if (o.files.size() != 1 || o.output.empty())
         return fail("convert", "usage: tesspic convert IN -o OUT", exit_usage);
+    // To an image: the picture as shown, as show writes it.
+    if (o.output == "-" || ends_with_image(o.output))
+        return show_command(args);
     OutputKind kind;
     if (!output_kind_of(o.output, kind))
         return fail("convert", output_kinds_message, exit_usage);
@@ -226,7 +237,8 @@ const std::vector<Command>& commands() {
          "Converts between the screen picture formats (.pic .scn .dab .dax .pak .rlb)\n"
          "and to IFF ILBM (.lbm), reading IN as the player does (its first 16391\n"
          "bytes; a short picture shows black where it ends).  IN may be - .  OUT is\n"
-         "replaced as by make.\n",
+         "replaced as by make.  OUT ending in .png, .ppm or .pgm, or - (a PPM on\n"
+         "standard output), gets the picture as show draws it.\n",
          convert_command},
     };
     return all;
