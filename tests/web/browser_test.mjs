@@ -364,6 +364,14 @@ const cases = [
     // A page that spins takes a whole core; a waiting one well under 1 %.
     if (share > 0.1) throw new Error(`the idle page keeps ${(share * 100).toFixed(1)} % of a core busy`);
   }],
+  ['an adapter the machine lacks is said on the page, with exit code 2', async (open) => {
+    const page = await open('?program=tessellon&adapter=nonesuch');
+    await page.page.waitForFunction(() => Module.tess.exitCode !== null, null, { timeout: 20000 });
+    const status = await page.page.locator('#status').textContent();
+    if ((await page.tess(() => Module.tess.exitCode)) !== 2 || !/nonesuch/.test(status))
+      throw new Error('status: ' + status);
+    page.errors.length = 0; // the message went to the console as an error, as it should
+  }],
   ['Ctrl+Q and Enter end the maker', async (open) => {
     const page = await open('?program=tessforge');
     await page.play(makerStart + 'key Ctrl+q\nkey Enter\n', null).catch(() => {});

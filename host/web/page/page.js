@@ -244,8 +244,9 @@
     storeNow();
     var status = document.getElementById('status');
     if (status) {
-      status.textContent = (program === 'tessforge' ? 'Tessforge' : 'Tessellon') +
-          ' has ended (exit code ' + code + '). ';
+      // What the program said last (a bad option, say) stays in front.
+      status.textContent = (status.textContent ? status.textContent + ' ' : '') +
+          (program === 'tessforge' ? 'Tessforge' : 'Tessellon') + ' has ended (exit code ' + code + '). ';
       var again = document.createElement('a');
       again.href = location.href;
       again.textContent = 'Start again';
