@@ -190,7 +190,7 @@ TEST(Watchdog, ProgramThatNeverCallsThePlatformEndsWithFour) {
         {
             host::HeadlessHost headless(host::Script{});
             headless.start_watchdog(1);
-            volatile int spin = 0;
+            volatile unsigned spin = 0; // wraps, unlike an int
             for (;;)
                 spin = spin + 1;
         },
