@@ -16,49 +16,13 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/jpeg_builder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tesspic/commands.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// An 8 x 8 grey progressive JPEG, no subsampling, whose frame claims
-// `width` x `height`.
-std::string lying_jpeg(int width, int height) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &data, &size);
-    cinfo.image_width = cinfo.image_height = 8;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(24, 128);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(data), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(data);
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (std::uint8_t(bytes[i]) == 0xFF && std::uint8_t(bytes[i + 1]) == 0xC2) {
-            bytes[i + 5] = char(height >> 8);
-            bytes[i + 6] = char(height);
-            bytes[i + 7] = char(width >> 8);
-            bytes[i + 8] = char(width);
-            break;
-        }
-    return bytes;
-}
 
 // Runs a command with its messages sent to /dev/null; its exit code.
 int quietly(int (*command)(const std::vector<std::string>&), const std::vector<std::string>& args) {
@@ -76,7 +40,11 @@ int quietly(int (*command)(const std::vector<std::string>&), const std::vector<s
 void BM_TesspicRefusesLyingJpeg(benchmark::State& state) {
     const test_support::TempFolder scratch("tess-hostile-bench");
     std::FILE* f = std::fopen(scratch.file("lie.jpg").c_str(), "wb");
-    std::string bytes = lying_jpeg(12500, 8000); // 100 million pixels
+    // 100 million pixels claimed by an 8 x 8 grey progressive JPEG.
+    std::string bytes = test_support::claiming(
+        test_support::flat_jpeg({.width = 8, .height = 8, .progressive = true, .full_chroma = true},
+                                0x808080),
+        12500, 8000);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     const std::vector<std::string> args = {scratch.file("lie.jpg"), "-o", scratch.file("O.DAB")};

@@ -13,6 +13,7 @@
 
 #include "picture/screen_formats.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/jpeg_builder.h"
 #include "tools/tesspic/image_io.h"
 
 namespace {
@@ -73,60 +74,8 @@ std::string lying_png(std::uint32_t width, std::uint32_t height) {
            png_chunk("IEND", "");
 }
 
-struct JpegOptions {
-    int width = 16, height = 16;
-    bool progressive = false;
-    bool cmyk = false;
-};
-
-// A JPEG of one flat colour: 0xRRGGBB, or for CMYK the four stored bytes.
-std::string flat_jpeg(const JpegOptions& o, std::uint32_t colour) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &data, &size);
-    cinfo.image_width = JDIMENSION(o.width);
-    cinfo.image_height = JDIMENSION(o.height);
-    cinfo.input_components = o.cmyk ? 4 : 3;
-    cinfo.in_color_space = o.cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    if (o.progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(o.width) * cinfo.input_components);
-    for (int x = 0; x < o.width; ++x)
-        for (int c = 0; c < cinfo.input_components; ++c)
-            row[std::size_t(x) * cinfo.input_components + c] =
-                JSAMPLE(colour >> (8 * (cinfo.input_components - 1 - c)));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(data), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(data);
-    return bytes;
-}
-
-// The same JPEG with its frame header claiming another size.
-std::string claiming(std::string jpeg, int width, int height) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        auto m = std::uint8_t(jpeg[i + 1]);
-        if (std::uint8_t(jpeg[i]) == 0xFF && (m == 0xC0 || m == 0xC2)) {
-            jpeg[i + 5] = char(height >> 8);
-            jpeg[i + 6] = char(height);
-            jpeg[i + 7] = char(width >> 8);
-            jpeg[i + 8] = char(width);
-            break;
-        }
-    }
-    return jpeg;
-}
+using test_support::claiming;
+using test_support::flat_jpeg;
 
 std::string photo_png(const e2e::TempDir& dir) {
     std::vector<std::uint32_t> rgb(64 * 48);
