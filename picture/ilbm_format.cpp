@@ -1,6 +1,7 @@
 #include "picture/ilbm_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -285,20 +286,40 @@ void clear_padding(std::uint8_t* plane_row, std::size_t plane_bytes, std::uint16
 
 namespace {
 
+// A plane byte as eight pixel bytes of 0 or 1, leftmost pixel first in
+// memory, so a whole byte of a plane is set with one OR.
+constexpr std::array<std::uint64_t, 256> make_pixel_lanes() {
+    std::array<std::uint64_t, 256> lanes{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned k = 0; k < 8; ++k) {
+            const unsigned at = std::endian::native == std::endian::little ? k : 7 - k;
+            lanes[b] |= static_cast<std::uint64_t>((b >> (7 - k)) & 1u) << (8 * at);
+        }
+    return lanes;
+}
+constexpr std::array<std::uint64_t, 256> pixel_lanes = make_pixel_lanes();
+
 void decode_rows(ilbm::ByteSource& source, const ilbm::BodyChunk& body, const BitmapHeader& h,
                  std::vector<std::uint8_t>& pixels) {
     ilbm::BodyReader reader(source, body, h);
     std::vector<std::uint8_t> row(reader.row_size());
     const std::size_t plane_bytes = reader.plane_bytes();
     const int shown = std::min<int>(h.planes, 8);
+    const std::size_t whole = h.width / 8u; // bytes of 8 pixels, then the rest bit by bit
     pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
     for (std::size_t y = 0; y < h.height; ++y) {
         reader.read_row(row.data());
         std::uint8_t* out = pixels.data() + y * h.width;
         for (int p = 0; p < shown; ++p) {
             const std::uint8_t* plane = row.data() + static_cast<std::size_t>(p) * plane_bytes;
+            for (std::size_t j = 0; j < whole; ++j) {
+                std::uint64_t eight;
+                std::memcpy(&eight, out + 8 * j, 8);
+                eight |= pixel_lanes[plane[j]] << p;
+                std::memcpy(out + 8 * j, &eight, 8);
+            }
             const auto bit = static_cast<std::uint8_t>(1u << p);
-            for (std::size_t x = 0; x < h.width; ++x) {
+            for (std::size_t x = whole * 8; x < h.width; ++x) {
                 if (plane[x >> 3] & (0x80u >> (x & 7)))
                     out[x] |= bit;
             }

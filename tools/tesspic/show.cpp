@@ -16,6 +16,7 @@
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/image_io.h"
+#include "tools/tesspic/shown_frame.h"
 
 namespace tesspic {
 namespace {
@@ -55,9 +56,11 @@ pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter
     return config;
 }
 
-int show_picture(const std::string& input, FileKind kind, const std::vector<unsigned char>& bytes,
-                 pc::AdapterKind adapter, const std::string& adapter_name,
-                 const std::string& output) {
+} // namespace
+
+bool frame_from_reader(const std::string& input, FileKind kind,
+                       const std::vector<unsigned char>& bytes, pc::AdapterKind adapter,
+                       const std::string& adapter_name, pc::Frame& frame, std::string& problem) {
     // The readers pick the format by name, as the player's file menu gives it.
     std::string ext = extension_of(input);
     if (kind == FileKind::ilbm && ext != ".lbm" && ext != ".iff")
@@ -66,10 +69,11 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
         ext = ".pic";
     std::string name = "picture" + ext;
     ScratchDrive drive;
-    if (!drive.put(name, bytes))
-        return fail("show", "cannot make a scratch folder", exit_bad_file);
+    if (!drive.put(name, bytes)) {
+        problem = "cannot make a scratch folder";
+        return false;
+    }
     host::ScriptedMachine machine({}, machine_for(drive, adapter));
-    std::string problem;
     machine.run([&] {
         if (!player::open_display()) {
             problem = "the player has no graphics on a " + adapter_name + " adapter";
@@ -88,9 +92,23 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
             problem = "DOS error " + std::to_string(error) + " while reading";
     });
     if (!problem.empty())
+        return false;
+    frame = machine.frame();
+    return true;
+}
+
+namespace {
+
+int show_picture(const std::string& input, FileKind kind, const std::vector<unsigned char>& bytes,
+                 pc::AdapterKind adapter, const std::string& adapter_name,
+                 const std::string& output) {
+    pc::Frame frame;
+    std::string problem;
+    // An ILBM on the EGA/VGA planes needs no machine to give the reader's frame.
+    if (!(kind == FileKind::ilbm && frame_from_ilbm_rules(bytes, adapter, frame)) &&
+        !frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem))
         return fail("show", input + ": " + problem, exit_bad_file);
     std::string error;
-    pc::Frame frame = machine.frame();
     if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;

@@ -1,0 +1,31 @@
+// The screen a picture leaves once the player has shown it: by the player's
+// own readers on an emulated adapter, or, for an ILBM that lands on the
+// EGA/VGA 16-colour planes, straight from the ILBM rules without a machine
+// (no scratch drive, no DOS, no thread), giving the same frame.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/machine_types.h"
+#include "tools/tesspic/file_kinds.h"
+
+namespace tesspic {
+
+// Runs the player's reader for `kind` on a machine with `adapter`; false
+// with `problem` (in the user's words) when it shows nothing.
+bool frame_from_reader(const std::string& input, FileKind kind,
+                       const std::vector<unsigned char>& bytes, pc::AdapterKind adapter,
+                       const std::string& adapter_name, pc::Frame& frame, std::string& problem);
+
+// The frame the reader gives for an ILBM on an EGA or VGA, from
+// picture::decode_ilbm.  False, with `frame` untouched, wherever these rules
+// leave the answer to the reader: any other adapter, or a file it would
+// refuse or not draw.
+bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
+                           pc::Frame& frame);
+
+} // namespace tesspic
