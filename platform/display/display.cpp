@@ -103,9 +103,11 @@ bool Display::set_bios_mode(int mode) {
         break;
     case MemoryLayout::mcga2:
     case MemoryLayout::planar:
-        for (auto& plane : s.planes)
-            if (!plane.empty())
-                std::memset(plane.data(), 0, plane.size());
+        if (!s.planes_zero || s.planes_exposed)
+            for (auto& plane : s.planes)
+                if (!plane.empty())
+                    std::memset(plane.data(), 0, plane.size());
+        s.planes_zero = true;
         break;
     case MemoryLayout::hercules:
         std::memset(s.b000.data(), 0, s.b000.size());
@@ -169,6 +171,7 @@ std::uint8_t* Display::segment_memory(std::uint16_t segment, std::size_t* size) 
         // are reached through write_byte or plane().
         memory = &state_->planes[0];
         state_->planes_exposed = true;
+        state_->planes_zero = false;
     }
     if (size)
         *size = memory ? memory->size() : 0;
@@ -179,6 +182,7 @@ std::uint8_t* Display::plane(int index) {
     if (index < 0 || index > 3 || state_->planes[index].empty())
         return nullptr;
     state_->planes_exposed = true;
+    state_->planes_zero = false;
     return state_->planes[index].data();
 }
 
@@ -187,6 +191,7 @@ void Display::write_byte(std::uint16_t segment, std::uint16_t offset, std::uint8
     std::uint32_t address = segment * 16u + offset;
     if (address >= 0xA0000 && address < 0xB0000) {
         std::size_t at = address - 0xA0000;
+        s.planes_zero = false;
         if (has_planes(adapter_)) {
             for (int p = 0; p < 4; ++p)
                 if (s.map_mask & (1 << p))
@@ -220,6 +225,7 @@ void Display::write_block(std::uint16_t segment, std::uint16_t offset, const std
     // anything else goes byte by byte with write_byte's own rules.
     if (address >= 0xA0000 && address + count <= 0xB0000 && has_planes(adapter_)) {
         const std::size_t at = address - 0xA0000;
+        s.planes_zero = false;
         for (int p = 0; p < 4; ++p)
             if (s.map_mask & (1 << p))
                 std::memcpy(&s.planes[p][at], bytes, count);
@@ -312,8 +318,10 @@ void Display::put_pixel(int x, int y, int colour) {
         break;
     case MemoryLayout::mcga2:
         set_bit(s.planes[0][y * 80 + x / 8], bit, colour & 1);
+        s.planes_zero = false;
         break;
     case MemoryLayout::planar: {
+        s.planes_zero = false;
         std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + x / 8;
         const int bits = plane_bits(mode_.colours, colour);
         for (int p = 0; p < 4; ++p)
@@ -359,8 +367,10 @@ void Display::fill_span(int y, int x0, int x1, int colour) {
     case MemoryLayout::mcga2:
         std::memset(&s.planes[0][static_cast<std::size_t>(y) * 80 + first], ones(colour & 1),
                     count);
+        s.planes_zero = false;
         break;
     case MemoryLayout::planar: {
+        s.planes_zero = false;
         const int bits = plane_bits(mode_.colours, colour);
         const std::size_t at = static_cast<std::size_t>(y) * (mode_.width / 8) + first;
         for (int p = 0; p < 4; ++p)

@@ -18,6 +18,9 @@ struct Display::State {
     // A000h: four 64 KB planes on EGA/VGA kinds; on the MCGA plane 0 is its
     // linear 64 KB.
     std::array<std::vector<std::uint8_t>, 4> planes;
+    // The planes hold only zeros (as allocated or cleared, written since by
+    // nobody), so a mode set need not clear them again.
+    bool planes_zero = true;
 
     std::uint8_t sequencer_index = 0;
     std::uint8_t map_mask = 0x0F;

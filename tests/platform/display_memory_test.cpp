@@ -304,6 +304,54 @@ TEST(DisplayModes, StartsInTextModeAndAModeSetClearsItsMemory) {
     EXPECT_EQ(colour.mode().colours, 16);
 }
 
+// A mode set skips clearing planes nothing has written since the last
+// clear; every way of writing them must still be cleared by the next one,
+// in a text mode too (the planes are there behind it).
+TEST(DisplayModes, AModeSetClearsThePlanesWhicheverWayTheyWereWritten) {
+    struct Writer {
+        const char* name;
+        AdapterKind adapter;
+        int write_mode; // the mode the write is made in
+        void (*write)(Display&);
+    };
+    const std::uint8_t ones[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    static const std::uint8_t* block = ones;
+    const Writer writers[] = {
+        {"byte", AdapterKind::vga, 0x12, [](Display& d) { d.write_byte(0xA000, 7, 0xFF); }},
+        {"byte in text mode", AdapterKind::ega, 3,
+         [](Display& d) { d.write_byte(0xA000, 7, 0xFF); }},
+        {"block", AdapterKind::vga, 0x0E, [](Display& d) { d.write_block(0xA000, 7, block, 4); }},
+        {"pixel", AdapterKind::vga, 0x10, [](Display& d) { d.put_pixel(56, 0, 15); }},
+        {"span", AdapterKind::vga, 0x12, [](Display& d) { d.fill_span(0, 0, 639, 15); }},
+        {"raw plane", AdapterKind::vga, 3, [](Display& d) { d.plane(2)[7] = 0xFF; }},
+        {"mcga pixel", AdapterKind::mcga, 0x11, [](Display& d) { d.put_pixel(56, 0, 1); }},
+        {"mcga span", AdapterKind::mcga, 0x11, [](Display& d) { d.fill_span(0, 0, 639, 1); }},
+        {"mcga segment", AdapterKind::mcga, 0x11,
+         [](Display& d) { d.segment_memory(0xA000, nullptr)[7] = 0xFF; }},
+    };
+    for (const Writer& w : writers) {
+        FakeHost host;
+        Display display(w.adapter, host);
+        const int graphics = w.adapter == AdapterKind::mcga  ? 0x11
+                             : w.adapter == AdapterKind::ega ? 0x10
+                                                             : 0x12;
+        ASSERT_TRUE(display.set_bios_mode(graphics)) << w.name; // a clear with nothing to clear
+        ASSERT_TRUE(display.set_bios_mode(w.write_mode)) << w.name;
+        w.write(display);
+        ASSERT_TRUE(display.set_bios_mode(graphics)) << w.name;
+        std::vector<std::uint8_t> colours;
+        display.colour_numbers(colours);
+        EXPECT_TRUE(std::all_of(colours.begin(), colours.end(), [](std::uint8_t c) {
+            return c == 0;
+        })) << w.name;
+        for (int p = 0; p < 4; ++p) {
+            if (const std::uint8_t* plane = display.plane(p)) {
+                EXPECT_EQ(plane[7], 0) << w.name << ", plane " << p;
+            }
+        }
+    }
+}
+
 TEST(DisplayChanges, GenerationFollowsRawWritesAndStandsStillOtherwise) {
     FakeHost host;
     Display display(AdapterKind::cga, host);
