@@ -38,7 +38,13 @@ PointerShape default_shape(int bits) {
     return shape;
 }
 
-void set_pixel(Machine& machine, Frame& frame, int x, int y, int colour) {
+// Where the RGB pixels go: frame.rgb, or a host's own memory.
+struct RgbTarget {
+    std::uint32_t* pixels;
+    std::size_t pitch; // words a row
+};
+
+void set_pixel(Machine& machine, Frame& frame, const RgbTarget& rgb, int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
         return;
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
@@ -46,11 +52,12 @@ void set_pixel(Machine& machine, Frame& frame, int x, int y, int colour) {
     if (frame.colours[at] == colour)
         return;
     frame.colours[at] = static_cast<std::uint8_t>(colour);
-    frame.rgb[at] = machine.display().rgb_of(colour);
+    rgb.pixels[static_cast<std::size_t>(y) * rgb.pitch + static_cast<std::size_t>(x)] =
+        machine.display().rgb_of(colour);
 }
 
 // The text-mode pointer inverts the colours of the cell it is on.
-void draw_text_pointer(Machine& machine, Frame& frame, int x, int y) {
+void draw_text_pointer(Machine& machine, Frame& frame, const RgbTarget& rgb, int x, int y) {
     const int left = x - x % 8, top = y - y % 8;
     for (int row = top; row < top + 8; ++row)
         for (int col = left; col < left + 8; ++col) {
@@ -59,7 +66,7 @@ void draw_text_pointer(Machine& machine, Frame& frame, int x, int y) {
             const std::size_t at =
                 static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) +
                 static_cast<std::size_t>(col);
-            set_pixel(machine, frame, col, row, frame.colours[at] ^ 7);
+            set_pixel(machine, frame, rgb, col, row, frame.colours[at] ^ 7);
         }
 }
 
@@ -67,8 +74,8 @@ void draw_text_pointer(Machine& machine, Frame& frame, int x, int y) {
 // pixel.  In the four-colour CGA mode a bit pair is one pixel (shapes 8 wide)
 // and the hot spot's x is on the driver's 640-unit scale; elsewhere one bit
 // is one pixel and acts on every bit of its colour number.
-void draw_graphics_pointer(Machine& machine, Frame& frame, const PointerShape& shape, int x,
-                           int y) {
+void draw_graphics_pointer(Machine& machine, Frame& frame, const RgbTarget& rgb,
+                           const PointerShape& shape, int x, int y) {
     const Display& display = machine.display();
     const bool pairs = display.mode().layout == MemoryLayout::cga4;
     const int bits = pairs ? 2 : 1;
@@ -96,35 +103,56 @@ void draw_graphics_pointer(Machine& machine, Frame& frame, const PointerShape& s
             const std::size_t at =
                 static_cast<std::size_t>(screen_y) * static_cast<std::size_t>(frame.width) +
                 static_cast<std::size_t>(screen_x);
-            set_pixel(machine, frame, screen_x, screen_y,
+            set_pixel(machine, frame, rgb, screen_x, screen_y,
                       (frame.colours[at] & and_bits) ^ xor_bits);
         }
     }
 }
 
-} // namespace
-
-void compose_frame(Machine& machine, Frame& frame) {
+void compose_into(Machine& machine, Frame& frame, const RgbTarget& rgb) {
     Display& display = machine.display();
-    display.colour_numbers(frame.colours);
-    display.render_rgb(frame.rgb);
-    frame.width = display.text_mode() ? 640 : display.width();
-    frame.height = frame.width > 0 ? static_cast<int>(frame.colours.size()) / frame.width : 0;
-    if (frame.rgb.size() != frame.colours.size())
-        frame.rgb.resize(frame.colours.size());
+    display.rgb_of_colours(frame.colours, rgb.pixels, rgb.pitch);
 
     const Mouse& mouse = machine.mouse();
     if (!mouse.pointer_visible() || frame.width == 0)
         return;
     if (display.text_mode()) {
-        draw_text_pointer(machine, frame, mouse.pixel_x(), mouse.pixel_y());
+        draw_text_pointer(machine, frame, rgb, mouse.pixel_x(), mouse.pixel_y());
         return;
     }
     const bool pairs = display.mode().layout == MemoryLayout::cga4;
     const PointerShape* shape = mouse.custom_shape();
     const PointerShape fallback = default_shape(pairs ? 2 : 1);
-    draw_graphics_pointer(machine, frame, shape ? *shape : fallback, mouse.pixel_x(),
+    draw_graphics_pointer(machine, frame, rgb, shape ? *shape : fallback, mouse.pixel_x(),
                           mouse.pixel_y());
+}
+
+// The colour numbers and the size; the RGB is left to the caller.
+void compose_colours(Machine& machine, Frame& frame) {
+    Display& display = machine.display();
+    display.colour_numbers(frame.colours);
+    frame.width = display.frame_width();
+    frame.height = frame.width > 0 ? static_cast<int>(frame.colours.size()) / frame.width : 0;
+}
+
+} // namespace
+
+void frame_size(Machine& machine, int& width, int& height) {
+    width = machine.display().frame_width();
+    height = machine.display().frame_height();
+}
+
+void compose_frame(Machine& machine, Frame& frame) {
+    compose_colours(machine, frame);
+    frame.rgb.resize(frame.colours.size());
+    compose_into(machine, frame, {frame.rgb.data(), static_cast<std::size_t>(frame.width)});
+}
+
+void compose_frame(Machine& machine, Frame& frame, std::uint32_t* rgb, std::size_t pitch) {
+    compose_colours(machine, frame);
+    frame.rgb.clear();
+    frame.rgb.shrink_to_fit();
+    compose_into(machine, frame, {rgb, pitch});
 }
 
 } // namespace pc

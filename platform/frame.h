@@ -20,6 +20,12 @@ struct Frame {
 
 // Fills `frame` from the machine's display and mouse.
 void compose_frame(Machine& machine, Frame& frame);
+// The size of the frame compose_frame gives now.
+void frame_size(Machine& machine, int& width, int& height);
+// The same as compose_frame, with the RGB pixels written to `rgb` (rows of
+// frame_size's width, `pitch` words apart) instead of frame.rgb, which is
+// left empty: a window host hands over its texture and keeps no copy.
+void compose_frame(Machine& machine, Frame& frame, std::uint32_t* rgb, std::size_t pitch);
 
 // What of the pointer shows in the frame.  The pointer never enters screen
 // memory, so Machine::screen_generation() does not see it move or change:

@@ -187,6 +187,28 @@ void SdlWindow::present(int w, int h, const std::vector<std::uint32_t>& rgb) {
     draw();
 }
 
+bool SdlWindow::present_in_place(
+    int w, int h, const std::function<void(std::uint32_t* pixels, std::size_t pitch)>& fill) {
+    if (w <= 0 || h <= 0)
+        return false;
+    if (texture_ == nullptr || frame_.w != w || frame_.h != h) {
+        if (!make_texture(w, h))
+            return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0 || pixels == nullptr)
+        return false;
+    // Every pixel is written: a locked texture's old content is not kept.
+    fill(static_cast<std::uint32_t*>(pixels),
+         static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
+    SDL_UnlockTexture(texture_);
+    if (!shown_)
+        size_for_first_frame();
+    draw();
+    return true;
+}
+
 void SdlWindow::redraw() {
     if (texture_ != nullptr)
         draw();

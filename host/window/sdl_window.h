@@ -9,6 +9,7 @@
 #include <SDL_video.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ class SdlWindow {
 
     // Shows a frame (0xRRGGBB pixels, w x h) and keeps it for redraws.
     void present(int w, int h, const std::vector<std::uint32_t>& rgb);
+    // The same with `fill` writing the pixels (rows `pitch` words apart)
+    // straight into the window's texture, so no copy of the frame is kept.
+    // False when the texture cannot be locked; nothing was shown then.
+    bool
+    present_in_place(int w, int h,
+                     const std::function<void(std::uint32_t* pixels, std::size_t pitch)>& fill);
     // Draws the kept frame again (after a resize or an expose).
     void redraw();
     void toggle_fullscreen();

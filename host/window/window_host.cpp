@@ -164,8 +164,17 @@ bool WindowHost::present_if_due(pc::Machine& machine) {
     std::uint64_t now = now_us();
     if (now < next_present_us_)
         return true;
-    pc::compose_frame(machine, frame_);
-    window_->present(frame_.width, frame_.height, frame_.rgb);
+    // Straight into the window's texture; a copy only where it cannot be locked.
+    int w = 0, h = 0;
+    pc::frame_size(machine, w, h);
+    const bool in_place =
+        window_->present_in_place(w, h, [&](std::uint32_t* pixels, std::size_t pitch) {
+            pc::compose_frame(machine, frame_, pixels, pitch);
+        });
+    if (!in_place) {
+        pc::compose_frame(machine, frame_);
+        window_->present(frame_.width, frame_.height, frame_.rgb);
+    }
     presented_ = true;
     shown_generation_ = generation;
     shown_pointer_ = pointer;

@@ -100,6 +100,10 @@ class Display {
     // 640 x 200 pixels of 8 x 8 characters.
     void colour_numbers(std::vector<std::uint8_t>& out) const;
     void render_rgb(std::vector<std::uint32_t>& out) const;
+    // RGB of colour numbers colour_numbers() gave, `pitch` words a row of
+    // frame_width() pixels, into memory the caller owns (a host's texture).
+    void rgb_of_colours(const std::vector<std::uint8_t>& colours, std::uint32_t* out,
+                        std::size_t pitch) const;
     // The RGB a colour number shows in the current mode and palette.
     std::uint32_t rgb_of(int colour) const;
     // Changes whenever memory, mode or palette may have changed, so a host

@@ -195,12 +195,23 @@ void Display::colour_numbers(std::vector<std::uint8_t>& out) const {
 void Display::render_rgb(std::vector<std::uint32_t>& out) const {
     thread_local std::vector<std::uint8_t> colours;
     colour_numbers(colours);
-    Table table = colour_table(adapter_, mode_, state_->palette, state_->colour_select);
     out.resize(colours.size());
+    rgb_of_colours(colours, out.data(), static_cast<std::size_t>(frame_width()));
+}
+
+void Display::rgb_of_colours(const std::vector<std::uint8_t>& colours, std::uint32_t* out,
+                             std::size_t pitch) const {
+    const Table table = colour_table(adapter_, mode_, state_->palette, state_->colour_select);
+    const auto width = static_cast<std::size_t>(frame_width());
+    if (width == 0)
+        return;
     const std::uint8_t* in = colours.data();
-    std::uint32_t* rgb = out.data();
-    for (std::size_t i = 0, n = colours.size(); i < n; ++i)
-        rgb[i] = table[in[i] & 15];
+    for (std::size_t row = 0, rows = colours.size() / width; row < rows; ++row) {
+        std::uint32_t* rgb = out + row * pitch;
+        for (std::size_t i = 0; i < width; ++i)
+            rgb[i] = table[in[i] & 15];
+        in += width;
+    }
 }
 
 std::uint32_t Display::rgb_of(int colour) const {

@@ -148,3 +148,45 @@ TEST_F(FrameTest, TextModeFrameIs640By200WithTheCellInverted) {
 }
 
 } // namespace
+
+namespace {
+
+// A window host has the frame's RGB written straight into its texture, rows
+// a pitch apart: the same pixels, pointer included, and nothing past a row.
+TEST_F(FrameTest, RgbIntoTheHostsMemoryIsTheFrameRowByRow) {
+    struct Case {
+        int bios_mode, pointer_x, pointer_y;
+    };
+    const Case cases[] = {{3, 20, 9}, {4, 8, 10}, {0x12, 633, 470}, {0x0E, 0, 0}};
+    for (const Case& c : cases) {
+        pc::bios_set_video_mode(c.bios_mode);
+        if (c.bios_mode != 3)
+            stripes(c.bios_mode == 4 ? 4 : 16);
+        pc::mouse_show();
+        machine.mouse_move(c.pointer_x, c.pointer_y);
+        const pc::Frame kept = frame();
+        int width = 0, height = 0;
+        pc::frame_size(machine, width, height);
+        ASSERT_EQ(width, kept.width) << c.bios_mode;
+        ASSERT_EQ(height, kept.height) << c.bios_mode;
+        const std::size_t pitch = static_cast<std::size_t>(width) + 3;
+        constexpr std::uint32_t untouched = 0xDEADBEEF;
+        std::vector<std::uint32_t> memory(pitch * static_cast<std::size_t>(height), untouched);
+        pc::Frame in_place;
+        pc::compose_frame(machine, in_place, memory.data(), pitch);
+        EXPECT_TRUE(in_place.rgb.empty()) << c.bios_mode;
+        EXPECT_EQ(in_place.colours, kept.colours) << c.bios_mode;
+        std::size_t differing = 0, written_past = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                differing += memory[y * pitch + x] != kept.rgb[y * width + x];
+            for (std::size_t x = width; x < pitch; ++x)
+                written_past += memory[y * pitch + x] != untouched;
+        }
+        EXPECT_EQ(differing, 0u) << c.bios_mode;
+        EXPECT_EQ(written_past, 0u) << c.bios_mode;
+        pc::mouse_hide();
+    }
+}
+
+} // namespace
