@@ -8,7 +8,8 @@
 #                                   counts, which is least hurt by the load
 #                                   of other work on the machine
 #   TESS_NATIVE_BUILD=FOLDER        the native build with tess_bench
-#                                   (default build/, built when it lacks it)
+#                                   (default build/; its tess_bench is
+#                                   brought up to date first)
 #   TESS_BENCH_MIN_TIME=SECONDS     each benchmark's timed minimum (0.5)
 # Prints a Markdown table: benchmark, native, wasm, wasm / native, and the
 # median of the ratios.
@@ -20,18 +21,21 @@ min_time="${TESS_BENCH_MIN_TIME:-0.5}"
 
 native="${TESS_NATIVE_BUILD:-build}"
 case "$native" in /*) ;; *) native="$root/$native" ;; esac
-if [ ! -x "$native/tess_bench" ]; then
-  if [ "$native" = "$root/build" ]; then
-    scripts/build.sh tess_bench
-  else
-    echo "web-bench: $native has no tess_bench" >&2
-    exit 1
-  fi
+# Both sides are built from this tree now: a native tess_bench of older
+# sources would compare other code.  Build output goes to standard error, so
+# standard output is the table alone.
+if [ "$native" = "$root/build" ]; then
+  scripts/build.sh tess_bench >&2
+elif [ -f "$native/build.ninja" ]; then
+  cmake --build "$native" --target tess_bench -- --quiet >&2
+else
+  echo "web-bench: $native is no configured build folder" >&2
+  exit 1
 fi
 
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web --target tess_bench -- --quiet
+cmake --build --preset web --target tess_bench -- --quiet | { grep -v '^ninja: no work to do\.$' || true; } >&2
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -47,6 +51,7 @@ names() { # the wasm run's benchmarks that ran
   ' "$1"
 }
 
+echo "sources: $(git describe --always --dirty) (uncommitted changes included on both sides)" >&2
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores" >&2
 filter="."
 for ((round = 1; round <= rounds; ++round)); do
