@@ -1,5 +1,6 @@
 // `tesspic show`: a picture drawn by the player's own readers on an emulated
-// adapter, or a clip-art library as a contact sheet.
+// adapter (an ILBM on EGA/VGA by the ILBM rules alone, shown_frame.h), or a
+// clip-art library as a contact sheet.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
