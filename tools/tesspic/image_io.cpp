@@ -315,4 +315,34 @@ bool write_shown(const std::string& path, int width, int height, const std::uint
     return write_png(path, width, height, rgb, error);
 }
 
+bool write_shown(const std::string& path, int width, int height,
+                 const std::vector<std::uint8_t>& colours,
+                 const std::array<std::uint32_t, 16>& rgb_of, std::string& error) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (colours.size() != pixels) {
+        error = "cannot write " + path + ": the colour numbers do not fill the picture";
+        return false;
+    }
+    if (path == "-" || ends_with(path, ".ppm")) {
+        std::vector<unsigned char> bytes = netpbm_header("P6", width, height);
+        const std::size_t start = bytes.size();
+        bytes.resize(start + pixels * 3);
+        unsigned char* out = bytes.data() + start;
+        for (std::uint8_t c : colours) {
+            const std::uint32_t rgb = rgb_of[c & 15];
+            out[0] = static_cast<unsigned char>(rgb >> 16);
+            out[1] = static_cast<unsigned char>(rgb >> 8);
+            out[2] = static_cast<unsigned char>(rgb);
+            out += 3;
+        }
+        return write_whole_file(path, bytes, error);
+    }
+    if (ends_with(path, ".pgm"))
+        return write_shown(path, width, height, nullptr, &colours, error);
+    std::vector<std::uint32_t> rgb(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+        rgb[i] = rgb_of[colours[i] & 15];
+    return write_png(path, width, height, rgb.data(), error);
+}
+
 } // namespace tesspic

@@ -2,6 +2,7 @@
 // pictures as PNG.  Decoding is left to libpng and libjpeg.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,5 +45,10 @@ bool write_png(const std::string& path, const RgbImage& image, std::string& erro
 // other name PNG.  "-" writes a PPM to standard output, for netpbm pipes.
 bool write_shown(const std::string& path, int width, int height, const std::uint32_t* rgb,
                  const std::vector<std::uint8_t>* colours, std::string& error);
+// The same from colour numbers (width x height) and the RGB each of the 16
+// shows, without a whole RGB picture in between for PPM and PGM.
+bool write_shown(const std::string& path, int width, int height,
+                 const std::vector<std::uint8_t>& colours,
+                 const std::array<std::uint32_t, 16>& rgb_of, std::string& error);
 
 } // namespace tesspic

@@ -104,12 +104,16 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
                  pc::AdapterKind adapter, const std::string& adapter_name,
                  const std::string& output) {
     pc::Frame frame;
-    std::string problem;
+    std::string problem, error;
     // An ILBM on the EGA/VGA planes needs no machine to give the reader's frame.
-    if (!(kind == FileKind::ilbm && frame_from_ilbm_rules(bytes, adapter, frame)) &&
-        !frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem))
+    std::array<std::uint32_t, 16> rgb_of{};
+    if (kind == FileKind::ilbm && colours_from_ilbm_rules(bytes, adapter, frame, rgb_of)) {
+        if (!write_shown(output, frame.width, frame.height, frame.colours, rgb_of, error))
+            return fail("show", error, exit_bad_file);
+        return exit_ok;
+    }
+    if (!frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem))
         return fail("show", input + ": " + problem, exit_bad_file);
-    std::string error;
     if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;

@@ -9,8 +9,8 @@
 
 namespace tesspic {
 
-bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
-                           pc::Frame& frame) {
+bool colours_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
+                             pc::Frame& frame, std::array<std::uint32_t, 16>& rgb_of) {
     int kernel_adapter = 0;
     if (adapter == pc::AdapterKind::vga)
         kernel_adapter = picture::kernel_vga;
@@ -54,15 +54,14 @@ bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind a
         const int low = c & ((1 << (usable - 1)) - 1);
         screen_colour[std::size_t(c)] = std::uint8_t(low | ((c >> (usable - 1)) & 1) << 3);
     }
-    std::array<std::uint32_t, 16> rgb{};
     for (int s = 0; s < 16; ++s)
-        rgb[std::size_t(s)] = display.rgb_of(s);
+        rgb_of[std::size_t(s)] = display.rgb_of(s);
 
     const int width = display.width(), rows = display.height();
     frame.width = width;
     frame.height = rows;
     frame.colours.assign(std::size_t(width) * std::size_t(rows), 0);
-    frame.rgb.assign(frame.colours.size(), rgb[0]);
+    frame.rgb.clear();
     // Rows: a taller picture is centred by dropping rows at both ends, a
     // shorter one starts at the top.  Columns: 320 pixels are doubled across,
     // any other width stands at the left edge and is cut at the screen's.
@@ -73,13 +72,22 @@ bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind a
     for (int y = 0; y < shown_rows; ++y) {
         const std::uint8_t* in = picture.pixels.data() + std::size_t(y + dropped) * h.width;
         std::uint8_t* colours = frame.colours.data() + std::size_t(y) * std::size_t(width);
-        std::uint32_t* out = frame.rgb.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < shown_columns; ++x) {
-            const std::uint8_t s = screen_colour[in[doubled ? x / 2 : x]];
-            colours[x] = s;
-            out[x] = rgb[s];
-        }
+        for (int x = 0; x < shown_columns; ++x)
+            colours[x] = screen_colour[in[doubled ? x / 2 : x]];
     }
+    return true;
+}
+
+bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
+                           pc::Frame& frame) {
+    std::array<std::uint32_t, 16> rgb_of{};
+    pc::Frame made;
+    if (!colours_from_ilbm_rules(file, adapter, made, rgb_of))
+        return false;
+    made.rgb.resize(made.colours.size());
+    for (std::size_t i = 0; i < made.colours.size(); ++i)
+        made.rgb[i] = rgb_of[made.colours[i] & 15];
+    frame = std::move(made);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // (no scratch drive, no DOS, no thread), giving the same frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,5 +28,9 @@ bool frame_from_reader(const std::string& input, FileKind kind,
 // refuse or not draw.
 bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
                            pc::Frame& frame);
+// The same frame as colour numbers only (frame.rgb left empty) and the RGB
+// each of the 16 shows: what a PPM or PGM is written from.
+bool colours_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
+                             pc::Frame& frame, std::array<std::uint32_t, 16>& rgb_of);
 
 } // namespace tesspic
