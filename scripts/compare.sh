@@ -251,7 +251,12 @@ ppm_out=1
 for f in "${corpus[@]}"; do
   n=$(basename "$f" .lbm)
   timed_shell "netpbm_png_$n" "ilbmtoppm $f | pnmtopng >'$work/out/netpbm.png'"
-  [ "$ppm_out" = 1 ] && timed "tesspic_ppm_$n" "$bin/tesspic" show "$f" -o "$work/out/$n.ppm"
+  if [ "$ppm_out" = 1 ]; then
+    # To standard output as ilbmtoppm writes (hyperfine drops both), and to
+    # a file, which tesspic replaces safely (written, synced, renamed).
+    timed "tesspic_ppm_$n" "$bin/tesspic" show "$f" -o -
+    timed "tesspic_ppm_file_$n" "$bin/tesspic" show "$f" -o "$work/out/$n.ppm"
+  fi
 done
 say "decoding the corpus in one batch"
 list="${corpus[*]}"
@@ -346,7 +351,8 @@ goal_row "peak memory in a window (4 screens)" "$(worst "${idle_peaks[@]}")" MB 
 big=madras-640x480x4
 goal_row "ILBM ($big) to PNG" "${figure[tesspic_$big]}" ms "ilbmtoppm \\| pnmtopng" "${figure[netpbm_png_$big]}" 0.5
 if [ "$ppm_out" = 1 ]; then
-  goal_row "ILBM ($big) to PPM" "${figure[tesspic_ppm_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
+  goal_row "ILBM ($big) to PPM on standard output" "${figure[tesspic_ppm_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
+  goal_row "ILBM ($big) to a PPM file (synced)" "${figure[tesspic_ppm_file_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
 else
   echo "| ILBM ($big) to PPM | - | ilbmtoppm: ${figure[ilbmtoppm_$big]} ms | - | < 1.0 | NO (no PPM output) |"
 fi
