@@ -3,8 +3,8 @@
 # built natively, for docs/performance.md.  Node runs the wasm on V8, the
 # engine of Chromium, so the times stand for the page's code (less its
 # ASYNCIFY); both sides measure wall time.  A measurement, not a test:
-# nothing here passes or fails,
-# and CI does not run it.  Needs the tools scripts/web-ci.sh installs.
+# nothing here passes or fails, and CI does not run it.  Needs the tools
+# scripts/web-ci.sh installs.
 #   scripts/web-bench.sh [ROUNDS]   rounds of both runs, alternating
 #                                   (default 3); each benchmark's best round
 #                                   counts, which is least hurt by the load
