@@ -3,6 +3,7 @@
 #include "host/common/png_encoder.h"
 #include "tools/tesspic/file_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
@@ -323,18 +324,36 @@ bool write_shown(const std::string& path, int width, int height,
         error = "cannot write " + path + ": the colour numbers do not fill the picture";
         return false;
     }
-    if (path == "-" || ends_with(path, ".ppm")) {
-        std::vector<unsigned char> bytes = netpbm_header("P6", width, height);
-        const std::size_t start = bytes.size();
-        bytes.resize(start + pixels * 3);
-        unsigned char* out = bytes.data() + start;
-        for (std::uint8_t c : colours) {
-            const std::uint32_t rgb = rgb_of[c & 15];
+    auto put_rgb = [&](std::size_t from, std::size_t count, unsigned char* out) {
+        for (std::size_t i = from; i < from + count; ++i, out += 3) {
+            const std::uint32_t rgb = rgb_of[colours[i] & 15];
             out[0] = static_cast<unsigned char>(rgb >> 16);
             out[1] = static_cast<unsigned char>(rgb >> 8);
             out[2] = static_cast<unsigned char>(rgb);
-            out += 3;
         }
+    };
+    if (path == "-") {
+        // A pipe needs no safe replacement: a piece at a time, no whole copy.
+        const std::vector<unsigned char> header = netpbm_header("P6", width, height);
+        bool ok = std::fwrite(header.data(), 1, header.size(), stdout) == header.size();
+        constexpr std::size_t piece = 16384;
+        unsigned char bytes[piece * 3];
+        for (std::size_t at = 0; ok && at < pixels; at += piece) {
+            const std::size_t count = std::min(piece, pixels - at);
+            put_rgb(at, count, bytes);
+            ok = std::fwrite(bytes, 1, count * 3, stdout) == count * 3;
+        }
+        if (!(ok && std::fflush(stdout) == 0)) {
+            error = "cannot write to standard output";
+            return false;
+        }
+        return true;
+    }
+    if (ends_with(path, ".ppm")) {
+        std::vector<unsigned char> bytes = netpbm_header("P6", width, height);
+        const std::size_t start = bytes.size();
+        bytes.resize(start + pixels * 3);
+        put_rgb(0, pixels, bytes.data() + start);
         return write_whole_file(path, bytes, error);
     }
     if (ends_with(path, ".pgm"))
