@@ -194,6 +194,25 @@ inline Pgm read_pgm(const std::string& path) {
     return pgm;
 }
 
+// Pixels of `colour` in the box x0..x1, y0..y1 (inclusive).
+inline int count_colour(const Pgm& screen, int colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            n += screen.at(x, y) == colour;
+    return n;
+}
+
+// The maker's desktop pattern (colours 0 and 1 in a checkerboard) fills the
+// box; the pointer's corner pixels are not counted.
+inline bool shows_desktop(const Pgm& screen, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (screen.at(x, y) != ((x + y) % 2 == 0 ? 0 : 1) && !(x % 319 == 0 && y == 199))
+                return false;
+    return true;
+}
+
 // Width and height from a PNG's header; false when it is not a PNG.
 inline bool png_size(const std::string& path, int& width, int& height) {
     const std::string data = test_support::read_text(path);

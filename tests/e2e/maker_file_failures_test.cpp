@@ -10,18 +10,12 @@
 namespace {
 
 using namespace maker_e2e;
+using e2e::count_colour;
+using e2e::shows_desktop;
 namespace fs = std::filesystem;
 
 // The message box: byte column 6 (pixel 24), line 80, 34 columns, 5 rows.
 constexpr int box_left = 24, box_right = 24 + 34 * 8 - 1, box_top = 80, box_bottom = 119;
-
-int count_colour(const e2e::Pgm& screen, int colour, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            n += screen.at(x, y) == colour;
-    return n;
-}
 
 // Pixels of lines 11-199 that differ from the picture (the bar's drawing
 // blackens the two bottom corners).
@@ -31,14 +25,6 @@ int differences_below_bar(const e2e::Pgm& screen, const Picture& picture) {
         for (int x = 0; x < 320; ++x)
             n += screen.at(x, y) != picture.pixel(x, y) && !(y == 199 && x % 319 == 0);
     return n;
-}
-
-bool shows_desktop(const e2e::Pgm& screen, int x0, int y0, int x1, int y1) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (screen.at(x, y) != ((x + y) % 2 == 0 ? 0 : 1) && !(x % 319 == 0 && y == 199))
-                return false;
-    return true;
 }
 
 // The white box with the error icon and dark text on both of its lines.

@@ -13,6 +13,9 @@
 
 namespace {
 
+using e2e::count_colour;
+using e2e::shows_desktop;
+
 struct MakerRun {
     e2e::RunResult result;
     std::vector<std::string> events;
@@ -34,23 +37,6 @@ MakerRun run_maker(const e2e::TempDir& dir, const std::string& script,
     run.events = e2e::trace_events(e2e::read_lines(dir.file("trace.txt")));
     run.folder = dir.path();
     return run;
-}
-
-// Counts pixels of a colour in a box, inclusive.
-int count_colour(const e2e::Pgm& screen, int colour, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            n += screen.at(x, y) == colour;
-    return n;
-}
-
-bool shows_desktop(const e2e::Pgm& screen, int x0, int y0, int x1, int y1) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (screen.at(x, y) != ((x + y) % 2 == 0 ? 0 : 1) && !(x % 319 == 0 && y == 199))
-                return false;
-    return true;
 }
 
 TEST(MakerShell, StartsWithTheTitleAndThenOpensTheHelpMenuOnAbout) {
