@@ -12,6 +12,7 @@
 
 #include "host/common/user_folders.h"
 #include "tests/support/files.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -111,8 +112,6 @@ TEST_F(UserFolders, AFolderThatCannotBeMadeLeavesARead_onlyDriveAndSaysWhy) {
 // Checked as an ordinary user (root may write anywhere): a data folder
 // that is there but not the user's to write, and one that may not be made.
 TEST_F(UserFolders, FoldersTheUserMayNotWriteGiveARead_onlyDrive) {
-    constexpr int cannot_drop = 77;
-    constexpr uid_t nobody = 65534;
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(root_ / "data" / "tessellon");
@@ -121,11 +120,7 @@ TEST_F(UserFolders, FoldersTheUserMayNotWriteGiveARead_onlyDrive) {
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(root_ / "locked",
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(cannot_drop);
+    const auto run = test_support::run_as_ordinary_user([&] {
         int failed = 0;
         std::string warning;
         pc::DriveMount drive = host::default_drive(data(), samples(), warning);
@@ -138,14 +133,11 @@ TEST_F(UserFolders, FoldersTheUserMayNotWriteGiveARead_onlyDrive) {
         if (drive.host_dir != samples() || !drive.read_only ||
             warning.find("cannot make the data folder " + unmakeable) == std::string::npos)
             failed |= 2;
-        _exit(failed);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == cannot_drop)
-        GTEST_SKIP() << "cannot become an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits)";
+        return failed;
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.failed, 0) << "failed checks (bits)";
     EXPECT_TRUE(fs::is_empty(root_ / "locked"));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -62,26 +63,14 @@ int remove_a_locked_folder() {
 }
 
 TEST(TempFolder, RemovedWithItsContentsWhateverTheirRights) {
-    constexpr int cannot_drop = 77;
-    constexpr uid_t nobody = 65534;
     if (geteuid() != 0) {
         EXPECT_EQ(remove_a_locked_folder(), 0) << "failed checks (bits)";
         return;
     }
-    const pid_t child = fork();
-    if (child < 0)
-        GTEST_SKIP() << "cannot start a child to become an ordinary user";
-    if (child == 0) {
-        if (setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(cannot_drop);
-        _exit(remove_a_locked_folder());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == cannot_drop)
-        GTEST_SKIP() << "cannot become an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits)";
+    const auto run = test_support::run_as_ordinary_user(remove_a_locked_folder);
+    if (!run.ran)
+        GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.failed, 0) << "failed checks (bits)";
 }
 
 TEST(TestFiles, ReadBackExactlyWhatWasWritten) {

@@ -9,14 +9,12 @@
 #include "platform/dos/dos_bind.h"
 #include "tests/platform/fake_host.h"
 #include "tests/reliability/fault_plan.h"
+#include "tests/support/ordinary_user.h"
 
 namespace {
 
 using namespace reliability;
 namespace dos = pc::dos;
-
-constexpr int cannot_drop = 77;
-constexpr uid_t nobody = 65534;
 
 // Each failed check sets one bit of the child's exit code.
 int run_checks(const fs::path& drive) {
@@ -58,20 +56,11 @@ TEST(Permissions, FoldersThatMayNotBeReadAreDeniedNotMissing) {
     fs::permissions(drive / "LOCKED", fs::perms::none);
     fs::permissions(drive / "PASSONLY",
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(cannot_drop);
-        _exit(run_checks(drive));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const auto run = test_support::run_as_ordinary_user([&] { return run_checks(drive); });
     fs::permissions(drive / "LOCKED", fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == cannot_drop)
-        GTEST_SKIP() << "cannot become an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits)";
+    if (!run.ran)
+        GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.failed, 0) << "failed checks (bits)";
 }
 
 } // namespace
