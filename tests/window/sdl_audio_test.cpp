@@ -1,23 +1,46 @@
 // The audio device, and with it SDL's audio thread, exists only while tones
 // are played: opened at the first tone, closed after a long silence.  SDL's
 // dummy driver runs a thread per open device as a sound card's driver does,
-// so the process's thread count tells whether one is open.
+// so the threads that appear at the first tone tell whether one is open
+// (by their ids: other threads of the process may come and go meanwhile).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "host/window/sdl_audio.h"
 
 namespace {
 
-std::size_t threads() {
-    std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(tasks, std::filesystem::directory_iterator{}));
+using ThreadIds = std::set<std::string>;
+
+ThreadIds threads() {
+    ThreadIds ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
+}
+
+// Threads in `now` that were not in `before`.
+ThreadIds started(const ThreadIds& before, const ThreadIds& now) {
+    ThreadIds added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::inserter(added, added.end()));
+    return added;
+}
+
+// Whether any of `ids` is still running.
+bool any_left(const ThreadIds& ids) {
+    const ThreadIds now = threads();
+    return std::any_of(ids.begin(), ids.end(),
+                       [&](const std::string& id) { return now.count(id); });
 }
 
 std::uint64_t clock_at_zero(const void*) {
@@ -26,17 +49,17 @@ std::uint64_t clock_at_zero(const void*) {
 
 TEST(SdlAudio, TheDeviceIsOpenOnlyFromTheFirstToneToALongSilence) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::size_t before = threads();
+    const ThreadIds before = threads();
     {
         host::SdlAudio audio(&clock_at_zero, nullptr);
         audio.tone(0, 0);
         audio.idle(10000000);
-        EXPECT_EQ(threads(), before) << "a device before any tone";
-        EXPECT_FALSE(audio.running());
+        EXPECT_FALSE(audio.running()) << "a device before any tone";
 
         audio.tone(440, 1000);
         ASSERT_TRUE(audio.running()) << "the dummy driver opened no device";
-        EXPECT_GT(threads(), before);
+        const ThreadIds device_threads = started(before, threads());
+        EXPECT_FALSE(device_threads.empty()) << "no thread for the open device";
         EXPECT_FALSE(audio.close_at_us()) << "nothing closes while a tone sounds";
         audio.idle(60000000);
         EXPECT_TRUE(audio.running()) << "closed under a sounding tone";
@@ -49,15 +72,19 @@ TEST(SdlAudio, TheDeviceIsOpenOnlyFromTheFirstToneToALongSilence) {
         EXPECT_TRUE(audio.running()) << "closed before the silence was long";
         audio.idle(close_at);
         EXPECT_FALSE(audio.running());
-        EXPECT_EQ(threads(), before) << "the audio thread outlived its device";
+        EXPECT_FALSE(any_left(device_threads)) << "the audio thread outlived its device";
         EXPECT_FALSE(audio.close_at_us());
 
         // The next tone opens it again.
+        const ThreadIds closed = threads();
         audio.tone(880, close_at + 1000);
         EXPECT_TRUE(audio.running());
-        EXPECT_GT(threads(), before);
+        const ThreadIds reopened = started(closed, threads());
+        EXPECT_FALSE(reopened.empty()) << "no thread for the reopened device";
+        audio.tone(0, close_at + 2000);
+        audio.idle(close_at + 2000 + 60000000);
+        EXPECT_FALSE(any_left(reopened)) << "the reopened device's thread outlived it";
     }
-    EXPECT_EQ(threads(), before);
     SDL_Quit();
 }
 
