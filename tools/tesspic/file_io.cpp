@@ -64,20 +64,32 @@ bool read_some(std::FILE* file, std::size_t limit, std::vector<unsigned char>& b
     return true;
 }
 
-bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned char>& bytes,
-               bool& more, std::string& error) {
+namespace {
+
+// Opens `path` ("-": standard input), reads it with `read` and closes it;
+// a failure to open or read is said in `error`.
+template <typename Read> bool with_input(const std::string& path, std::string& error, Read read) {
     std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    bytes.clear();
-    bool ok = read_some(f, limit, bytes, more);
+    const bool ok = read(f);
     if (f != stdin)
         std::fclose(f);
     if (!ok)
         error = path + ": read error";
     return ok;
+}
+
+} // namespace
+
+bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned char>& bytes,
+               bool& more, std::string& error) {
+    return with_input(path, error, [&](std::FILE* f) {
+        bytes.clear();
+        return read_some(f, limit, bytes, more);
+    });
 }
 
 bool read_input(std::FILE* file, const std::string& name, std::vector<unsigned char>& bytes,
@@ -97,17 +109,7 @@ bool read_input(std::FILE* file, const std::string& name, std::vector<unsigned c
 
 bool read_input(const std::string& path, std::vector<unsigned char>& bytes, bool& more,
                 std::string& error) {
-    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = read_input(f, path, bytes, more);
-    if (f != stdin)
-        std::fclose(f);
-    if (!ok)
-        error = path + ": read error";
-    return ok;
+    return with_input(path, error, [&](std::FILE* f) { return read_input(f, path, bytes, more); });
 }
 
 std::FILE* open_seekable(const std::string& path, std::size_t limit, std::string& error) {
