@@ -168,12 +168,17 @@ std::string data_folder() {
     return same_form(home + "/.local/share/" + folder_name);
 }
 
-std::string samples_folder() {
+std::string executable_folder() {
     std::error_code failed;
     const fs::path exe = fs::read_symlink("/proc/self/exe", failed);
-    if (failed)
+    return failed ? "" : exe.parent_path().string();
+}
+
+std::string samples_folder() {
+    const std::string folder = executable_folder();
+    if (folder.empty())
         return "";
-    const fs::path here = exe.parent_path();
+    const fs::path here = folder;
     for (const fs::path& candidate : {here / TESS_RELATIVE_DATADIR / folder_name / "samples",
                                       here / "share" / folder_name / "samples"}) {
         if (is_folder(candidate.string()))

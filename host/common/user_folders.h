@@ -14,6 +14,10 @@ namespace host {
 // XDG_DATA_HOME (absolute) nor a home folder is known.
 std::string data_folder();
 
+// The folder of the running executable, where installed files are looked
+// for; "" when it cannot be told.
+std::string executable_folder();
+
 // The installed samples beside the running executable: ../share/tessellon/
 // samples from its folder (an installed tree), or share/tessellon/samples in
 // it (a build tree).  "" when there are none.

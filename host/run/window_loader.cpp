@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/common/user_folders.h"
 #include "host/window/window_module.h"
 
 #ifndef TESS_RELATIVE_LIBDIR
@@ -25,11 +26,11 @@ namespace fs = std::filesystem;
 // Beside the executable in the build tree, in the private library folder
 // when installed.
 std::string module_path() {
-    std::error_code failed;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", failed);
-    if (failed)
+    const std::string folder = executable_folder();
+    if (folder.empty())
         return "";
-    const fs::path here = exe.parent_path();
+    const fs::path here = folder;
+    std::error_code failed;
     for (const fs::path& candidate :
          {here / TESS_WINDOW_MODULE,
           here / TESS_RELATIVE_LIBDIR / "tessellon" / TESS_WINDOW_MODULE}) {
