@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace host {
@@ -56,6 +58,80 @@ bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint3
     return encode_indexed_png(file, width, height, rgb, no_transparency);
 }
 
+namespace {
+
+// A palette index for every possible pixel byte.
+using IndexTable = std::array<png_byte, 256>;
+
+// Packs one row of pixel bytes into `bits`-bit palette indices, leftmost
+// pixel in the high bits, as PNG lays them out; libpng's own packing costs
+// several times more per pixel.
+void pack_row(const std::uint8_t* pixels, int width, const IndexTable& index_of, int bits,
+              png_byte* out) {
+    const auto at = [&](int x) { return static_cast<unsigned>(index_of[pixels[x]]); };
+    int x = 0;
+    if (bits == 8) {
+        for (; x < width; ++x)
+            *out++ = static_cast<png_byte>(at(x));
+    } else if (bits == 4) {
+        for (; x + 1 < width; x += 2)
+            *out++ = static_cast<png_byte>(at(x) << 4 | at(x + 1));
+    }
+    const int per_byte = 8 / bits;
+    for (; x < width; x += per_byte) { // 1 and 2 bits, and what the loops above left
+        unsigned byte = 0;
+        for (int k = 0; k < per_byte; ++k)
+            byte |= (x + k < width ? at(x + k) : 0u) << (8 - bits * (k + 1));
+        *out++ = static_cast<png_byte>(byte);
+    }
+}
+
+// The palette PNG itself: pixel bytes through `index_of` into `palette`.
+bool write_palette_png(std::FILE* file, int width, int height, const std::uint8_t* pixels,
+                       const IndexTable& index_of, const std::vector<std::uint32_t>& palette,
+                       std::uint32_t transparent) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    const int bits = bits_for(palette.size());
+    std::vector<png_byte> row((static_cast<std::size_t>(width) * bits + 7) / 8);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bits,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours(palette.size());
+    for (std::size_t k = 0; k < palette.size(); ++k)
+        colours[k] = {static_cast<png_byte>(palette[k] >> 16),
+                      static_cast<png_byte>(palette[k] >> 8), static_cast<png_byte>(palette[k])};
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    std::vector<png_byte> alpha;
+    for (std::size_t k = 0; k < palette.size(); ++k)
+        if (palette[k] == transparent) {
+            alpha.assign(k + 1, 255);
+            alpha[k] = 0;
+        }
+    if (!alpha.empty())
+        png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        pack_row(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width,
+                 index_of, bits, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
 bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb,
                         std::uint32_t transparent) {
     if (width <= 0 || height <= 0)
@@ -78,40 +154,33 @@ bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint3
         }
         index[i] = static_cast<png_byte>(k);
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
+    IndexTable same{};
+    for (std::size_t k = 0; k < same.size(); ++k)
+        same[k] = static_cast<png_byte>(k);
+    return write_palette_png(file, width, height, index.data(), same, colours, transparent);
+}
+
+bool encode_numbered_png(std::FILE* file, int width, int height, const std::uint8_t* numbers,
+                         std::span<const std::uint32_t> colours) {
+    if (width <= 0 || height <= 0 || colours.empty() || colours.size() > 256)
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+    std::array<bool, 256> used{};
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i)
+        used[numbers[i]] = true;
+    // One entry per colour shown, in the order of the numbers.
+    std::vector<std::uint32_t> palette;
+    IndexTable index_of{};
+    for (std::size_t n = 0; n < used.size(); ++n) {
+        if (!used[n])
+            continue;
+        const std::uint32_t rgb = colours[n % colours.size()];
+        const auto at = std::find(palette.begin(), palette.end(), rgb);
+        index_of[n] = static_cast<png_byte>(at - palette.begin());
+        if (at == palette.end())
+            palette.push_back(rgb);
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 bits_for(colours.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette(colours.size());
-    for (std::size_t k = 0; k < colours.size(); ++k)
-        palette[k] = {static_cast<png_byte>(colours[k] >> 16),
-                      static_cast<png_byte>(colours[k] >> 8), static_cast<png_byte>(colours[k])};
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    std::vector<png_byte> alpha;
-    for (std::size_t k = 0; k < colours.size(); ++k)
-        if (colours[k] == transparent) {
-            alpha.assign(k + 1, 255);
-            alpha[k] = 0;
-        }
-    if (!alpha.empty())
-        png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    png_set_packing(png); // one index a byte in, 1-8 bits a pixel out
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, &index[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return write_palette_png(file, width, height, numbers, index_of, palette, no_transparency);
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 namespace host {
 
@@ -20,5 +21,12 @@ bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint3
 // 0xRRGGBB, such as 0xFF000000) fully transparent: icons.
 bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb,
                         std::uint32_t transparent);
+
+// A palette PNG made from a screen's own form: each pixel a colour number
+// standing for colours[number] (numbers past the table wrap around it), so
+// no 0xRRGGBB copy of the picture is needed.  `colours` holds 1 to 256
+// entries; the palette has one entry per colour shown, in number order.
+bool encode_numbered_png(std::FILE* file, int width, int height, const std::uint8_t* numbers,
+                         std::span<const std::uint32_t> colours);
 
 } // namespace host

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -243,13 +244,15 @@ bool read_image(const std::string& path, RgbImage& image, std::string& error, in
     return read_image(file.get(), image, error, min_width, min_height);
 }
 
-bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb,
-               std::string& error) {
-    // Encoded in memory first, so the file is replaced the one safe way.
+namespace {
+
+// Encoded in memory first, so the file is replaced the one safe way.
+bool write_encoded_png(const std::string& path, const std::function<bool(std::FILE*)>& encode,
+                       std::string& error) {
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* memory = ::open_memstream(&data, &size);
-    bool encoded = memory && host::encode_indexed_png(memory, width, height, rgb);
+    bool encoded = memory && encode(memory);
     if (memory)
         encoded = std::fclose(memory) == 0 && encoded;
     std::vector<unsigned char> bytes(data, data + (encoded ? size : 0));
@@ -259,6 +262,15 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
         return false;
     }
     return write_whole_file(path, bytes, error);
+}
+
+} // namespace
+
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* rgb,
+               std::string& error) {
+    return write_encoded_png(
+        path, [&](std::FILE* file) { return host::encode_indexed_png(file, width, height, rgb); },
+        error);
 }
 
 bool write_png(const std::string& path, const RgbImage& image, std::string& error) {
@@ -358,10 +370,12 @@ bool write_shown(const std::string& path, int width, int height,
     }
     if (ends_with(path, ".pgm"))
         return write_shown(path, width, height, nullptr, &colours, error);
-    std::vector<std::uint32_t> rgb(pixels);
-    for (std::size_t i = 0; i < pixels; ++i)
-        rgb[i] = rgb_of[colours[i] & 15];
-    return write_png(path, width, height, rgb.data(), error);
+    return write_encoded_png(
+        path,
+        [&](std::FILE* file) {
+            return host::encode_numbered_png(file, width, height, colours.data(), rgb_of);
+        },
+        error);
 }
 
 } // namespace tesspic
