@@ -1,5 +1,7 @@
 #include "host/window/sdl_window.h"
 
+#include "host/window/picture_scaler.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -37,20 +39,29 @@ bool has_gpu() {
     return false;
 }
 
-SDL_Renderer* make_renderer(SDL_Window* window) {
+// The renderer the user asked for (SDL_RENDER_DRIVER), else a GPU's; none
+// otherwise: the picture is then drawn into the window's own pixels.
+SDL_Renderer* chosen_renderer(SDL_Window* window) {
     if (std::getenv("SDL_RENDER_DRIVER") != nullptr) {
         return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC); // the user's choice
     }
     if (has_gpu()) {
         // Vsync: presents land on the display's refresh, without tearing.
-        SDL_Renderer* renderer =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer != nullptr)
-            return renderer;
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     }
-    // Software drawing straight into the window, not through a GL texture.
+    return nullptr;
+}
+
+// Whether the window's own pixels (on X, the shared-memory image it keeps
+// anyway) can be drawn into as the frame's 0xRRGGBB words.  Without a GPU
+// that costs no memory beyond them, where a software renderer keeps a
+// texture of the frame and another of its enlargement (1.5 MB for a
+// 200-line mode on a 4:3 area).
+bool surface_takes_frame_words(SDL_Window* window) {
+    // Not through a texture of a renderer SDL would make for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    return surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
 // Whether a Wayland compositor could be found at all: through a socket
@@ -112,9 +123,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     self->window_ =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          first.w, first.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (self->window_ != nullptr)
-        self->renderer_ = make_renderer(self->window_);
-    if (self->window_ == nullptr || self->renderer_ == nullptr) {
+    bool draws_itself = false;
+    if (self->window_ != nullptr) {
+        self->renderer_ = chosen_renderer(self->window_);
+        draws_itself = self->renderer_ == nullptr && surface_takes_frame_words(self->window_);
+        if (self->renderer_ == nullptr && !draws_itself)
+            self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (self->window_ == nullptr || (self->renderer_ == nullptr && !draws_itself)) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr; // the destructor closes what was opened
     }
@@ -124,7 +140,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
         mode.refresh_rate > 0) {
         self->refresh_us_ = 1000000 / static_cast<std::uint64_t>(mode.refresh_rate);
     }
-    SDL_SetRenderDrawColor(self->renderer_, 0, 0, 0, 255);
+    if (self->renderer_ != nullptr)
+        SDL_SetRenderDrawColor(self->renderer_, 0, 0, 0, 255);
     return self;
 }
 
@@ -177,6 +194,12 @@ bool SdlWindow::make_texture(int w, int h) {
 void SdlWindow::present(int w, int h, const std::vector<std::uint32_t>& rgb) {
     if (w <= 0 || h <= 0 || rgb.size() < static_cast<std::size_t>(w) * h)
         return;
+    if (renderer_ == nullptr) {
+        present_in_place(w, h, [&](std::uint32_t* pixels, std::size_t) {
+            std::copy(rgb.begin(), rgb.begin() + static_cast<std::ptrdiff_t>(w) * h, pixels);
+        });
+        return;
+    }
     if (texture_ == nullptr || frame_.w != w || frame_.h != h) {
         if (!make_texture(w, h))
             return;
@@ -191,6 +214,16 @@ bool SdlWindow::present_in_place(
     int w, int h, const std::function<void(std::uint32_t* pixels, std::size_t pitch)>& fill) {
     if (w <= 0 || h <= 0)
         return false;
+    if (renderer_ == nullptr) {
+        // Kept at the frame's size for redraws; enlarged into the window's pixels.
+        picture_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        frame_ = Size{w, h};
+        fill(picture_.data(), static_cast<std::size_t>(w));
+        if (!shown_)
+            size_for_first_frame();
+        draw();
+        return true;
+    }
     if (texture_ == nullptr || frame_.w != w || frame_.h != h) {
         if (!make_texture(w, h))
             return false;
@@ -210,17 +243,44 @@ bool SdlWindow::present_in_place(
 }
 
 void SdlWindow::redraw() {
-    if (texture_ != nullptr)
+    if (texture_ != nullptr || !picture_.empty())
         draw();
 }
 
-Rect SdlWindow::picture_area() const {
+Size SdlWindow::output_size() const {
     Size output;
-    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    return letterbox(frame_, output, settings_.aspect);
+    if (renderer_ != nullptr)
+        SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    else
+        SDL_GetWindowSizeInPixels(window_, &output.w, &output.h);
+    return output;
+}
+
+Rect SdlWindow::picture_area() const {
+    return letterbox(frame_, output_size(), settings_.aspect);
+}
+
+void SdlWindow::draw_into_window_pixels() {
+    // Made again by SDL after a resize or a switch to full screen.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888)
+        return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    const Size output{surface->w, surface->h};
+    draw_scaled(picture_.data(), frame_, static_cast<std::uint32_t*>(surface->pixels),
+                static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t), output,
+                letterbox(frame_, output, settings_.aspect));
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlWindow::draw() {
+    if (renderer_ == nullptr) {
+        draw_into_window_pixels();
+        return;
+    }
     Rect area = picture_area();
     SDL_Rect target{area.x, area.y, area.w, area.h};
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -264,8 +324,7 @@ FramePoint SdlWindow::to_frame(int wx, int wy) const {
     // Window coordinates and renderer pixels differ on high-density screens.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    Size output;
-    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    const Size output = output_size();
     if (ww > 0 && wh > 0) {
         wx = static_cast<int>(static_cast<long long>(wx) * output.w / ww);
         wy = static_cast<int>(static_cast<long long>(wy) * output.h / wh);

@@ -1,5 +1,6 @@
-// The window the emulated monitor is shown in: an SDL window and renderer,
-// the frame's texture, the letter-boxed area it fills, full screen.
+// The window the emulated monitor is shown in: an SDL window, with a GPU's
+// renderer and the frame's texture or, without a GPU, the frame enlarged
+// into the window's own pixels; the letter-boxed area it fills, full screen.
 //
 // The window opens hidden and takes its size from the first frame shown, so
 // it fits the mode the program chose rather than a guess made before it ran.
@@ -37,7 +38,8 @@ class SdlWindow {
     // Shows a frame (0xRRGGBB pixels, w x h) and keeps it for redraws.
     void present(int w, int h, const std::vector<std::uint32_t>& rgb);
     // The same with `fill` writing the pixels (rows `pitch` words apart)
-    // straight into the window's texture, so no copy of the frame is kept.
+    // straight into the window's texture (or, drawn without a renderer, into
+    // the one copy of the frame that is enlarged into the window's pixels).
     // False when the texture cannot be locked; nothing was shown then.
     bool
     present_in_place(int w, int h,
@@ -63,14 +65,17 @@ class SdlWindow {
     void size_for_first_frame();
     bool make_texture(int w, int h);
     void draw();
+    void draw_into_window_pixels();
     void update_cursor();
+    Size output_size() const;
     Rect picture_area() const;
 
     WindowSettings settings_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;  // the frame at its own resolution
-    SDL_Texture* enlarged_ = nullptr; // the frame at whole multiples, for smooth final scaling
+    SDL_Renderer* renderer_ = nullptr;   // none: drawn into the window's own pixels
+    std::vector<std::uint32_t> picture_; // the frame, kept for those redraws
+    SDL_Texture* texture_ = nullptr;     // the frame at its own resolution
+    SDL_Texture* enlarged_ = nullptr;    // the frame at whole multiples, for smooth final scaling
     Size enlarged_size_;
     Size frame_;
     bool shown_ = false;
