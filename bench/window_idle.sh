@@ -16,7 +16,7 @@ finish() {
 }
 trap finish EXIT
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & xvfb=$!
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & xvfb=$!
 exec 5>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy

@@ -120,8 +120,10 @@ for p in tessellon tessforge; do
 done
 
 # ---- a private Xvfb ----------------------------------------------------------------------
+# -noreset: an X server resets when its last client leaves and refuses
+# connections meanwhile, which failed every other DOSBox run in a row.
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & xvfb=$!
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & xvfb=$!
 exec 5>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "compare: Xvfb did not start" >&2; exit 1; }
@@ -129,6 +131,12 @@ export DISPLAY=":$(head -1 "$work/display")"
 
 say "DOSBox in the Xvfb: start to exit"
 dosbox_window=(env SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf")
+# A DOSBox that cannot open its window ends at once with a line saying so,
+# which would pass for a fast, small peer.
+if "${dosbox_window[@]}" -c exit 2>&1 | grep -q "Exit to error"; then
+  echo "compare: DOSBox cannot open a window on the Xvfb" >&2
+  exit 1
+fi
 timed dosbox_window_start "${dosbox_window[*]}" -c exit
 peak dosbox_window_peak "${dosbox_window[@]}" -c exit
 
