@@ -52,8 +52,9 @@ void set_pixel(Machine& machine, Frame& frame, const RgbTarget& rgb, int x, int 
     if (frame.colours[at] == colour)
         return;
     frame.colours[at] = static_cast<std::uint8_t>(colour);
-    rgb.pixels[static_cast<std::size_t>(y) * rgb.pitch + static_cast<std::size_t>(x)] =
-        machine.display().rgb_of(colour);
+    if (rgb.pixels != nullptr)
+        rgb.pixels[static_cast<std::size_t>(y) * rgb.pitch + static_cast<std::size_t>(x)] =
+            machine.display().rgb_of(colour);
 }
 
 // The text-mode pointer inverts the colours of the cell it is on.
@@ -111,7 +112,8 @@ void draw_graphics_pointer(Machine& machine, Frame& frame, const RgbTarget& rgb,
 
 void compose_into(Machine& machine, Frame& frame, const RgbTarget& rgb) {
     Display& display = machine.display();
-    display.rgb_of_colours(frame.colours, rgb.pixels, rgb.pitch);
+    if (rgb.pixels != nullptr)
+        display.rgb_of_colours(frame.colours, rgb.pixels, rgb.pitch);
 
     const Mouse& mouse = machine.mouse();
     if (!mouse.pointer_visible() || frame.width == 0)
@@ -153,6 +155,13 @@ void compose_frame(Machine& machine, Frame& frame, std::uint32_t* rgb, std::size
     frame.rgb.clear();
     frame.rgb.shrink_to_fit();
     compose_into(machine, frame, {rgb, pitch});
+}
+
+std::array<std::uint32_t, 16> colours_of_numbers(Machine& machine) {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t n = 0; n < colours.size(); ++n)
+        colours[n] = machine.display().rgb_of(static_cast<int>(n));
+    return colours;
 }
 
 } // namespace pc

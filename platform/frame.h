@@ -25,7 +25,11 @@ void frame_size(Machine& machine, int& width, int& height);
 // The same as compose_frame, with the RGB pixels written to `rgb` (rows of
 // frame_size's width, `pitch` words apart) instead of frame.rgb, which is
 // left empty: a window host hands over its texture and keeps no copy.
+// With `rgb` null only the colour numbers are made.
 void compose_frame(Machine& machine, Frame& frame, std::uint32_t* rgb, std::size_t pitch);
+// The 0xRRGGBB colour the monitor shows for each colour number now (a
+// frame's RGB pixel is the colour of its number & 15).
+std::array<std::uint32_t, 16> colours_of_numbers(Machine& machine);
 
 // What of the pointer shows in the frame.  The pointer never enters screen
 // memory, so Machine::screen_generation() does not see it move or change:

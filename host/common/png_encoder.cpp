@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace host {
@@ -18,7 +20,11 @@ int bits_for(std::size_t colours) {
 
 } // namespace
 
-bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {
+namespace {
+
+// An 8-bit RGB PNG whose rows `make_row` writes, three bytes a pixel.
+bool write_rgb_png(std::FILE* file, int width, int height,
+                   const std::function<void(int y, png_byte* row)>& make_row) {
     if (width <= 0 || height <= 0)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -40,18 +46,44 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t*
     png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* line =
-            rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x) {
-            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(line[x] >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(line[x] >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(line[x]);
-        }
+        make_row(y, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+} // namespace
+
+bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {
+    return write_rgb_png(file, width, height, [&](int y, png_byte* row) {
+        const std::uint32_t* line =
+            rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x, row += 3) {
+            row[0] = static_cast<png_byte>(line[x] >> 16);
+            row[1] = static_cast<png_byte>(line[x] >> 8);
+            row[2] = static_cast<png_byte>(line[x]);
+        }
+    });
+}
+
+bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint8_t* numbers,
+                    std::span<const std::uint32_t> colours) {
+    if (colours.empty() || colours.size() > 256)
+        return false;
+    std::array<std::array<png_byte, 3>, 256> bytes_of{};
+    for (std::size_t n = 0; n < bytes_of.size(); ++n) {
+        const std::uint32_t rgb = colours[n % colours.size()];
+        bytes_of[n] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                       static_cast<png_byte>(rgb)};
+    }
+    return write_rgb_png(file, width, height, [&](int y, png_byte* row) {
+        const std::uint8_t* line =
+            numbers + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x, row += 3)
+            std::memcpy(row, bytes_of[line[x]].data(), 3);
+    });
 }
 
 bool encode_indexed_png(std::FILE* file, int width, int height, const std::uint32_t* rgb) {

@@ -38,15 +38,10 @@ bool write_through_temporary(const std::string& path, std::string& error,
     return true;
 }
 
-bool encode_png(std::FILE* file, const pc::Frame& frame) {
-    return encode_rgb_png(file, frame.width, frame.height, frame.rgb.data());
-}
-
 bool frame_is_whole(const pc::Frame& frame, const std::string& path, std::string& error) {
     const std::size_t pixels =
         static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    if (frame.width > 0 && frame.height > 0 && frame.colours.size() == pixels &&
-        frame.rgb.size() == pixels)
+    if (frame.width > 0 && frame.height > 0 && frame.colours.size() == pixels)
         return true;
     error = "cannot write " + path + ": the screen shows no picture";
     return false;
@@ -54,11 +49,13 @@ bool frame_is_whole(const pc::Frame& frame, const std::string& path, std::string
 
 } // namespace
 
-bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
+bool write_png(const std::string& path, const pc::Frame& frame,
+               const std::array<std::uint32_t, 16>& colours, std::string& error) {
     if (!frame_is_whole(frame, path, error))
         return false;
-    return write_through_temporary(path, error,
-                                   [&](std::FILE* file) { return encode_png(file, frame); });
+    return write_through_temporary(path, error, [&](std::FILE* file) {
+        return encode_rgb_png(file, frame.width, frame.height, frame.colours.data(), colours);
+    });
 }
 
 bool write_pgm(const std::string& path, const pc::Frame& frame, std::string& error) {

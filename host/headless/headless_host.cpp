@@ -1,11 +1,11 @@
 #include "host/headless/headless_host.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <system_error>
 
 #include "host/common/run_stopped.h"
 #include "host/headless/captures.h"
@@ -13,17 +13,23 @@
 #include "platform/machine.h"
 
 namespace host {
+namespace {
+
+// The watchdog's loop needs little: a few calls deep, with room for sanitizers.
+constexpr std::size_t watchdog_stack_bytes = 256 * 1024;
+
+} // namespace
 
 HeadlessHost::HeadlessHost(Script script) : script_(std::move(script)) {}
 
 HeadlessHost::~HeadlessHost() {
-    if (watchdog_.joinable()) {
+    if (watchdog_running_) {
         {
             std::lock_guard<std::mutex> lock(watchdog_mutex_);
             watchdog_quit_ = true;
         }
         watchdog_wake_.notify_all();
-        watchdog_.join();
+        pthread_join(watchdog_, nullptr);
     }
     if (trace_file_)
         std::fclose(trace_file_);
@@ -171,10 +177,12 @@ void HeadlessHost::capture(pc::Machine& machine, const Command& command) {
     if (command.kind == CommandKind::text) {
         done = write_text_screen(command.file, machine, error);
     } else {
+        // The colour numbers are the picture: no RGB copy of a whole screen.
         pc::Frame frame;
-        pc::compose_frame(machine, frame);
-        done = command.kind == CommandKind::shot ? write_png(command.file, frame, error)
-                                                 : write_pgm(command.file, frame, error);
+        pc::compose_frame(machine, frame, nullptr, 0);
+        done = command.kind == CommandKind::shot
+                   ? write_png(command.file, frame, pc::colours_of_numbers(machine), error)
+                   : write_pgm(command.file, frame, error);
     }
     if (done)
         return;
@@ -212,14 +220,26 @@ void HeadlessHost::finish(pc::Machine& machine, int code) {
 // ---- watchdog -------------------------------------------------------------------------------
 
 void HeadlessHost::start_watchdog(int seconds) {
-    if (watchdog_.joinable() || seconds <= 0)
+    if (watchdog_running_ || seconds <= 0)
         return;
-    try {
-        watchdog_ = std::thread([this, seconds] { watchdog_loop(seconds); });
-    } catch (const std::system_error&) {
-        // No threads here (a browser without workers): the run goes on
-        // without its safety net rather than not at all.
-    }
+    // A plain thread on a small stack: std::thread hands its state to the
+    // new thread to free, which gives that thread a malloc arena of its own
+    // to set up and tear down; together a quarter of a short run's time.
+    watchdog_seconds_ = seconds;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, watchdog_stack_bytes);
+    watchdog_running_ = pthread_create(
+                            &watchdog_, &attributes,
+                            [](void* host) -> void* {
+                                auto* self = static_cast<HeadlessHost*>(host);
+                                self->watchdog_loop(self->watchdog_seconds_);
+                                return nullptr;
+                            },
+                            this) == 0;
+    pthread_attr_destroy(&attributes);
+    // Without threads (a browser without workers) the run goes on without
+    // its safety net rather than not at all.
 }
 
 void HeadlessHost::watchdog_loop(int seconds) {

@@ -25,8 +25,8 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/headless/script.h"
@@ -106,7 +106,9 @@ class HeadlessHost : public pc::Host {
     std::FILE* trace_file_ = nullptr;
 
     std::atomic<std::uint64_t> activity_{0};
-    std::thread watchdog_;
+    pthread_t watchdog_{};
+    bool watchdog_running_ = false;
+    int watchdog_seconds_ = 0;
     std::mutex watchdog_mutex_;
     std::condition_variable watchdog_wake_;
     bool watchdog_quit_ = false;

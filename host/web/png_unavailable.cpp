@@ -8,6 +8,10 @@ bool encode_rgb_png(std::FILE*, int, int, const std::uint32_t*) {
     return false;
 }
 
+bool encode_rgb_png(std::FILE*, int, int, const std::uint8_t*, std::span<const std::uint32_t>) {
+    return false;
+}
+
 bool encode_indexed_png(std::FILE*, int, int, const std::uint32_t*) {
     return false;
 }
