@@ -274,7 +274,9 @@ timed_shell ilbmtoppm_batch "for f in $list; do ilbmtoppm \$f >/dev/null; done"
   timed_shell ffmpeg_batch "for f in $list; do ffmpeg -v error -i \$f -f image2pipe -c:v ppm -y /dev/null; done"
 
 # ---- the tables -------------------------------------------------------------------------------------
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "-" }'; }
+# Three decimals, four below 0.1, so a ratio just under a goal of 0.01 does
+# not print as 0.010 and fail its verdict.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) printf "-"; else if (a / b < 0.1) printf "%.4f", a / b; else printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r != "-" && r + 0 < g) ? "yes" : "NO" }'; }
 row() { # figure, ours, peer name, peer value, unit, goal (ratio below)
   local r
