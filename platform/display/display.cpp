@@ -36,7 +36,7 @@ const VideoMode& start_mode(AdapterKind adapter) {
     return list.modes[0]; // every list starts with its text mode (3 or 7)
 }
 
-void fill_text(std::vector<std::uint8_t>& memory) {
+void fill_text(ZeroedBytes& memory) {
     for (std::size_t i = 0; i + 1 < memory.size(); i += 2) {
         memory[i] = ' ';
         memory[i + 1] = 0x07;
@@ -58,13 +58,13 @@ int plane_bits(int colours, int colour) {
 Display::Display(AdapterKind adapter, Host& host)
     : adapter_(adapter), host_(host), mode_(start_mode(adapter)),
       state_(std::make_unique<State>()) {
-    state_->b800.assign(b800_size(adapter), 0);
-    state_->b000.assign(b000_size(adapter), 0);
+    state_->b800 = ZeroedBytes(b800_size(adapter));
+    state_->b000 = ZeroedBytes(b000_size(adapter));
     if (has_planes(adapter))
         for (auto& plane : state_->planes)
-            plane.assign(k64, 0);
+            plane = ZeroedBytes(k64);
     else if (adapter == AdapterKind::mcga)
-        state_->planes[0].assign(k64, 0);
+        state_->planes[0] = ZeroedBytes(k64);
     set_bios_mode(mode_.bios_mode);
 }
 
@@ -159,7 +159,7 @@ int Display::refresh_hz() const {
 // ---- memory -----------------------------------------------------------------
 
 std::uint8_t* Display::segment_memory(std::uint16_t segment, std::size_t* size) {
-    std::vector<std::uint8_t>* memory = nullptr;
+    ZeroedBytes* memory = nullptr;
     if (segment == 0xB800 && !state_->b800.empty()) {
         memory = &state_->b800;
         state_->b800_exposed = true;

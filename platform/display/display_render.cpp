@@ -50,7 +50,7 @@ void one_bit_lines(const std::uint8_t* memory, int width, int height, std::size_
     }
 }
 
-void planar_pixels(const std::array<std::vector<std::uint8_t>, 4>& planes, const VideoMode& mode,
+void planar_pixels(const std::array<ZeroedBytes, 4>& planes, const VideoMode& mode,
                    std::uint8_t* out) {
     std::size_t count = static_cast<std::size_t>(mode.width / 8) * mode.height;
     const std::uint8_t* p0 = planes[0].data();

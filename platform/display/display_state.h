@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/zeroed_bytes.h"
 
 namespace pc {
 
 struct Display::State {
     // Memory windows.  Sizes are per adapter (zero when the window is absent).
-    std::vector<std::uint8_t> b800; // CGA-compatible memory (32 KB on the AT&T)
-    std::vector<std::uint8_t> b000; // monochrome / Hercules memory
+    ZeroedBytes b800; // CGA-compatible memory (32 KB on the AT&T)
+    ZeroedBytes b000; // monochrome / Hercules memory
     // A000h: four 64 KB planes on EGA/VGA kinds; on the MCGA plane 0 is its
     // linear 64 KB.
-    std::array<std::vector<std::uint8_t>, 4> planes;
+    std::array<ZeroedBytes, 4> planes;
     // The planes hold only zeros (as allocated or cleared, written since by
     // nobody), so a mode set need not clear them again.
     bool planes_zero = true;
