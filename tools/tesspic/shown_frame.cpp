@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "host/headless/headless_host.h"
 #include "picture/ilbm_format.h"
@@ -60,8 +61,16 @@ bool colours_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind
     const int width = display.width(), rows = display.height();
     frame.width = width;
     frame.height = rows;
-    frame.colours.assign(std::size_t(width) * std::size_t(rows), 0);
     frame.rgb.clear();
+    if (h.width == width && h.height == rows) {
+        // A picture the size of the screen is its colour numbers once
+        // mapped: no second copy of it to make.
+        for (std::uint8_t& pixel : picture.pixels)
+            pixel = screen_colour[pixel];
+        frame.colours = std::move(picture.pixels);
+        return true;
+    }
+    frame.colours.assign(std::size_t(width) * std::size_t(rows), 0);
     // Rows: a taller picture is centred by dropping rows at both ends, a
     // shorter one starts at the top.  Columns: 320 pixels are doubled across,
     // any other width stands at the left edge and is cut at the screen's.
