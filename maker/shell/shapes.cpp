@@ -3,6 +3,7 @@
 #include "maker/shell/shapes.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -237,9 +238,8 @@ void pack(BuiltShape& built, int width, int height, const std::function<int(int,
 void build_from_art(BuiltShape& built, const ShapeArt& art) {
     pack(built, art.width, art.height, [&art](int x, int y) {
         const char* row = art.rows[art.upside_down ? art.height - 1 - y : y];
-        for (int k = 0; k <= x; ++k)
-            if (row[k] == 0)
-                return 3;
+        if (std::memchr(row, 0, static_cast<std::size_t>(x) + 1) != nullptr)
+            return 3; // the row ends at or before x
         return colour_of(row[x], art.legend);
     });
 }
