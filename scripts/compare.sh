@@ -4,7 +4,8 @@
 # idling there, and netpbm's ilbmtoppm and ffmpeg decoding the same ILBM
 # pictures (and netpbm's ilbmtoppm | pnmtopng to PNG).  Prints tables of
 # medians and ratios (ours / peer), the last one the goals; idle CPU and
-# wake-ups are taken in four screens (bench/window_idle.sh).
+# wake-ups are taken in four screens (bench/window_idle.sh), and the two
+# sides of each timed goal take turns (in_turns).
 #
 #   scripts/compare.sh                  builds the release tree in build/
 #   TESS_BUILD=build-x scripts/compare.sh   uses (and builds) a release tree of
@@ -273,6 +274,40 @@ timed_shell ilbmtoppm_batch "for f in $list; do ilbmtoppm \$f >/dev/null; done"
 [ "$ffmpeg_reads" = 1 ] &&
   timed_shell ffmpeg_batch "for f in $list; do ffmpeg -v error -i \$f -f image2pipe -c:v ppm -y /dev/null; done"
 
+# ---- the goals' pairs again, in turns ----------------------------------------------------------
+# Each side of a goal's ratio is timed a few runs at a time, the sides
+# taking turns five times over, so a machine that gets slower or faster
+# during the run moves both sides alike.  These medians replace the ones
+# above for these figures.
+times_of() { awk '/"times"/ { on = 1; next } on && /\]/ { exit } on { gsub(/[ ,]/, ""); if ($0 != "") print $0 * 1000 }' "$1"; }
+in_turns() { # name command [name command ...]; a command "sh:..." runs through a shell
+  local turn i j name command per=$(( runs / 5 < 2 ? 2 : runs / 5 ))
+  local -a mode
+  for (( i = 1; i < $#; i += 2 )); do : >"$work/turns-${!i}"; done
+  for turn in 1 2 3 4 5; do
+    for (( i = 1; i < $#; i += 2 )); do
+      j=$(( i + 1 )) name=${!i} command=${!j} mode=(-N)
+      if [ "${command#sh:}" != "$command" ]; then command=${command#sh:} mode=(); fi
+      hyperfine "${mode[@]}" -i --style none --warmup 1 --runs "$per" --export-json "$work/json/turn.json" \
+        -- "$command" >/dev/null 2>"$work/hyperfine.log" || { cat "$work/hyperfine.log" >&2; exit 1; }
+      times_of "$work/json/turn.json" >>"$work/turns-$name"
+    done
+  done
+  for (( i = 1; i < $#; i += 2 )); do
+    figure[${!i}]=$(median <"$work/turns-${!i}" | awk '{ printf "%.2f", $1 }')
+  done
+}
+big=madras-640x480x4
+say "the goals' pairs again, in turns"
+in_turns tessellon_headless_start "$bin/tessellon --headless --drive C=$work/drive --script $work/first.script" \
+  tessforge_headless_start "$bin/tessforge --headless --drive C=$work/drive --script $work/first.script" \
+  dosbox_start "${dosbox_dummy[*]} -c exit"
+in_turns "tesspic_$big" "$bin/tesspic show $c/$big.lbm -o $work/out/$big.png" \
+  "netpbm_png_$big" "sh:ilbmtoppm $c/$big.lbm | pnmtopng >'$work/out/netpbm.png'"
+if [ "$ppm_out" = 1 ]; then
+  in_turns "tesspic_ppm_$big" "$bin/tesspic show $c/$big.lbm -o -" "ilbmtoppm_$big" "ilbmtoppm $c/$big.lbm"
+fi
+
 # ---- the tables -------------------------------------------------------------------------------------
 # Three decimals, four below 0.1, so a ratio just under a goal of 0.01 does
 # not print as 0.010 and fail its verdict.
@@ -358,7 +393,6 @@ goal_row "idle wake-ups a second, all threads (4 screens)" "$(worst "${idle_wake
   "DOSBox at its prompt" "${figure[dosbox_wakes]}" 0.02
 goal_row "peak memory in a window (4 screens)" "$(worst "${idle_peaks[@]}")" MB \
   "DOSBox in Xvfb" "${figure[dosbox_window_peak]}" 0.2
-big=madras-640x480x4
 goal_row "ILBM ($big) to PNG" "${figure[tesspic_$big]}" ms "ilbmtoppm \\| pnmtopng" "${figure[netpbm_png_$big]}" 0.5
 if [ "$ppm_out" = 1 ]; then
   goal_row "ILBM ($big) to PPM on standard output" "${figure[tesspic_ppm_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
