@@ -396,7 +396,11 @@ goal_row "peak memory in a window (4 screens)" "$(worst "${idle_peaks[@]}")" MB 
 goal_row "ILBM ($big) to PNG" "${figure[tesspic_$big]}" ms "ilbmtoppm \\| pnmtopng" "${figure[netpbm_png_$big]}" 0.5
 if [ "$ppm_out" = 1 ]; then
   goal_row "ILBM ($big) to PPM on standard output" "${figure[tesspic_ppm_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
-  goal_row "ILBM ($big) to a PPM file (synced)" "${figure[tesspic_ppm_file_$big]}" ms "ilbmtoppm" "${figure[ilbmtoppm_$big]}" 1.0
+  # Not a goal: tesspic replaces a file safely (written, synced, renamed);
+  # ilbmtoppm's standard output is not synced.
+  printf '| ILBM (%s) to a PPM file, synced (not a goal) | %s ms | ilbmtoppm: %s ms | %s | - | - |\n' \
+    "$big" "${figure[tesspic_ppm_file_$big]}" "${figure[ilbmtoppm_$big]}" \
+    "$(ratio "${figure[tesspic_ppm_file_$big]}" "${figure[ilbmtoppm_$big]}")"
 else
   echo "| ILBM ($big) to PPM | - | ilbmtoppm: ${figure[ilbmtoppm_$big]} ms | - | < 1.0 | NO (no PPM output) |"
 fi
