@@ -1,10 +1,11 @@
 #include "host/common/png_encoder.h"
 
+#include "host/common/colour_bytes.h"
+
 #include <png.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace host {
@@ -139,23 +140,10 @@ bool encode_rgb_png(std::FILE* file, int width, int height, const std::uint8_t* 
                     std::span<const std::uint32_t> colours) {
     if (colours.empty() || colours.size() > 256)
         return false;
-    // Each number's three bytes and a fourth that the next pixel
-    // overwrites: one four-byte store a pixel, the row's last one three.
-    std::array<std::array<png_byte, 4>, 256> bytes_of{};
-    for (std::size_t n = 0; n < bytes_of.size(); ++n) {
-        const std::uint32_t rgb = colours[n % colours.size()];
-        bytes_of[n] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                       static_cast<png_byte>(rgb), 0};
-    }
+    const ColourBytes bytes(colours);
     return write_rgb_png(file, width, height, [&](int y, png_byte* row) {
-        // Locals, or every byte stored would make the compiler load them again.
-        const std::array<png_byte, 4>* table = bytes_of.data();
-        const int w = width;
-        const std::uint8_t* line =
-            numbers + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (int x = 0; x + 1 < w; ++x, row += 3)
-            std::memcpy(row, table[line[x]].data(), 4);
-        std::memcpy(row, table[line[w - 1]].data(), 3);
+        bytes.write(numbers + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(width), row);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "tools/tesspic/image_io.h"
 
+#include "host/common/colour_bytes.h"
 #include "host/common/png_encoder.h"
 #include "tools/tesspic/file_io.h"
 
@@ -336,20 +337,9 @@ bool write_shown(const std::string& path, int width, int height,
         error = "cannot write " + path + ": the colour numbers do not fill the picture";
         return false;
     }
-    // Each colour's three bytes and a fourth that the next pixel
-    // overwrites: one four-byte store a pixel, the last one three.
-    std::array<std::array<unsigned char, 4>, 16> bytes_of{};
-    for (std::size_t c = 0; c < bytes_of.size(); ++c)
-        bytes_of[c] = {static_cast<unsigned char>(rgb_of[c] >> 16),
-                       static_cast<unsigned char>(rgb_of[c] >> 8),
-                       static_cast<unsigned char>(rgb_of[c]), 0};
+    const host::ColourBytes bytes_of(rgb_of);
     auto put_rgb = [&](std::size_t from, std::size_t count, unsigned char* out) {
-        if (count == 0)
-            return;
-        const std::size_t last = from + count - 1;
-        for (std::size_t i = from; i < last; ++i, out += 3)
-            std::memcpy(out, bytes_of[colours[i] & 15].data(), 4);
-        std::memcpy(out, bytes_of[colours[last] & 15].data(), 3);
+        bytes_of.write(colours.data() + from, count, out);
     };
     if (path == "-") {
         // A pipe needs no safe replacement: a piece at a time, no whole copy.
