@@ -8,12 +8,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "host/window/sdl_audio.h"
 
@@ -36,11 +38,19 @@ ThreadIds started(const ThreadIds& before, const ThreadIds& now) {
     return added;
 }
 
-// Whether any of `ids` is still running.
+// Whether any of `ids` is still running.  Closing a device joins its
+// thread, but a joined thread can stay listed in /proc for a moment while
+// the kernel finishes its exit, so a thread counts as left only if it is
+// still there after a second.
 bool any_left(const ThreadIds& ids) {
-    const ThreadIds now = threads();
-    return std::any_of(ids.begin(), ids.end(),
-                       [&](const std::string& id) { return now.count(id); });
+    const auto listed = [&ids] {
+        const ThreadIds now = threads();
+        return std::any_of(ids.begin(), ids.end(),
+                           [&](const std::string& id) { return now.count(id); });
+    };
+    for (int wait = 0; wait < 1000 && listed(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return listed();
 }
 
 std::uint64_t clock_at_zero(const void*) {
