@@ -152,6 +152,19 @@ class ErrorMeasure {
         std::vector<Lab> fine_mixes(std::size_t(5) * 5 * 5),
             coarse_mixes(std::size_t(17) * 17 * 17);
         std::vector<bool> fine_known(fine_mixes.size()), coarse_known(coarse_mixes.size());
+        // The mix of `n` out of `total` pixels, looked up by the first three
+        // counts (the fourth follows from them), converted the first time.
+        auto mix_once = [&](std::vector<Lab>& mixes, std::vector<bool>& known,
+                            const std::array<int, 4>& n, int total) -> const Lab& {
+            const std::size_t base = std::size_t(total) + 1;
+            const std::size_t key =
+                (std::size_t(n[0]) * base + std::size_t(n[1])) * base + std::size_t(n[2]);
+            if (!known[key]) {
+                mixes[key] = mix_lab(n, float(total));
+                known[key] = true;
+            }
+            return mixes[key];
+        };
         std::vector<std::array<int, 4>> counts(source_fine_.size());
         double fine_sum = 0, coarse_sum = 0;
         for (int j = 0; j < cells_down_; ++j)
@@ -164,13 +177,7 @@ class ErrorMeasure {
                 ++n[colour(x + 1, y)];
                 ++n[colour(x, y + 1)];
                 ++n[colour(x + 1, y + 1)];
-                std::size_t key =
-                    std::size_t(n[0]) * 25 + std::size_t(n[1]) * 5 + std::size_t(n[2]);
-                if (!fine_known[key]) {
-                    fine_mixes[key] = mix_lab(n, 4);
-                    fine_known[key] = true;
-                }
-                fine_sum += delta_e(fine_mixes[key], source_fine_[cell]);
+                fine_sum += delta_e(mix_once(fine_mixes, fine_known, n, 4), source_fine_[cell]);
             }
         std::size_t window = 0;
         for (int j = 0; j + 1 < cells_down_; ++j)
@@ -180,13 +187,8 @@ class ErrorMeasure {
                 for (int c = 0; c < 4; ++c)
                     n[c] = counts[cell][c] + counts[cell + 1][c] + counts[cell + cells_across_][c] +
                            counts[cell + cells_across_ + 1][c];
-                std::size_t key =
-                    std::size_t(n[0]) * 289 + std::size_t(n[1]) * 17 + std::size_t(n[2]);
-                if (!coarse_known[key]) {
-                    coarse_mixes[key] = mix_lab(n, 16);
-                    coarse_known[key] = true;
-                }
-                coarse_sum += delta_e(coarse_mixes[key], source_coarse_[window]);
+                coarse_sum +=
+                    delta_e(mix_once(coarse_mixes, coarse_known, n, 16), source_coarse_[window]);
             }
         // The 4 x 4 averages say whether the colours come across; the 2 x 2
         // ones add a share for the graininess of the dither.
