@@ -55,20 +55,26 @@ declare -A figure        # name -> median
 say() { printf '%s\n' "$*" >&2; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Median wall time in ms of a whole process, by hyperfine (-N: no shell
-# between; -i: our headless runs end with code 3 when their script ends).
+# hyperfine's runs of one command into a JSON file: JSON RUNS WARMUP
+# [-N] -- COMMAND (-N: no shell between; -i: our headless runs end with
+# code 3 when their script ends).
+hyperfine_json() {
+  local json=$1 count=$2 warmup=$3; shift 3
+  hyperfine -i --style none --warmup "$warmup" --runs "$count" --export-json "$json" "$@" >/dev/null 2>"$work/hyperfine.log" ||
+    { cat "$work/hyperfine.log" >&2; exit 1; }
+}
+json_median_ms() { grep -o '"median": *[0-9.e+-]*' "$1" | head -1 | awk '{ printf "%.2f", $2 * 1000 }'; }
+# Median wall time in ms of a whole process.
 timed() {
   local name=$1; shift
-  hyperfine -N -i --style none --warmup 2 --runs "$runs" --export-json "$work/json/$name.json" -- "$*" >/dev/null 2>"$work/hyperfine.log" ||
-    { cat "$work/hyperfine.log" >&2; exit 1; }
-  figure[$name]=$(grep -o '"median": *[0-9.e+-]*' "$work/json/$name.json" | head -1 | awk '{ printf "%.2f", $2 * 1000 }')
+  hyperfine_json "$work/json/$name.json" "$runs" 2 -N -- "$*"
+  figure[$name]=$(json_median_ms "$work/json/$name.json")
 }
 # The same through a shell, for loops over the corpus.
 timed_shell() {
   local name=$1; shift
-  hyperfine -i --style none --warmup 1 --runs "$(( runs < 5 ? runs : 5 ))" --export-json "$work/json/$name.json" -- "$*" >/dev/null 2>"$work/hyperfine.log" ||
-    { cat "$work/hyperfine.log" >&2; exit 1; }
-  figure[$name]=$(grep -o '"median": *[0-9.e+-]*' "$work/json/$name.json" | head -1 | awk '{ printf "%.2f", $2 * 1000 }')
+  hyperfine_json "$work/json/$name.json" "$(( runs < 5 ? runs : 5 ))" 1 -- "$*"
+  figure[$name]=$(json_median_ms "$work/json/$name.json")
 }
 # Median peak memory (max RSS) in MB over three runs.
 peak() {
@@ -288,8 +294,7 @@ in_turns() { # name command [name command ...]; a command "sh:..." runs through 
     for (( i = 1; i < $#; i += 2 )); do
       j=$(( i + 1 )) name=${!i} command=${!j} mode=(-N)
       if [ "${command#sh:}" != "$command" ]; then command=${command#sh:} mode=(); fi
-      hyperfine "${mode[@]}" -i --style none --warmup 1 --runs "$per" --export-json "$work/json/turn.json" \
-        -- "$command" >/dev/null 2>"$work/hyperfine.log" || { cat "$work/hyperfine.log" >&2; exit 1; }
+      hyperfine_json "$work/json/turn.json" "$per" 1 "${mode[@]}" -- "$command"
       times_of "$work/json/turn.json" >>"$work/turns-$name"
     done
   done
