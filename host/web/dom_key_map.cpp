@@ -132,13 +132,13 @@ const PositionEntry* entry_for(std::string_view code) {
 
 } // namespace
 
-std::optional<DomScan> dom_scan_at(std::string_view code) {
+std::optional<ScanCode> dom_scan_at(std::string_view code) {
     if (const PositionEntry* entry = entry_for(code))
-        return DomScan{entry->scan, entry->extended};
+        return ScanCode{entry->scan, entry->extended};
     return std::nullopt;
 }
 
-std::optional<DomScan> dom_scan_for(std::string_view code, char layout_character) {
+std::optional<ScanCode> dom_scan_for(std::string_view code, char layout_character) {
     const PositionEntry* entry = entry_for(code);
     if (entry == nullptr)
         return std::nullopt;
@@ -147,9 +147,9 @@ std::optional<DomScan> dom_scan_for(std::string_view code, char layout_character
         // puts '!' or 'é' on a key keeps that key's place.
         std::optional<pc::CharacterKey> typed = pc::key_for_character(layout_character);
         if (typed && !typed->shift && typed->scan != 0x39)
-            return DomScan{typed->scan, false};
+            return ScanCode{typed->scan, false};
     }
-    return DomScan{entry->scan, entry->extended};
+    return ScanCode{entry->scan, entry->extended};
 }
 
 } // namespace host

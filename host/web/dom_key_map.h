@@ -10,20 +10,16 @@
 #include <optional>
 #include <string_view>
 
+#include "host/common/scan_code.h"
+
 namespace host {
 
-struct DomScan {
-    std::uint8_t code = 0; // set-1 make code (break = code | 0x80)
-    bool extended = false; // sent behind an 0xE0 prefix
-    bool operator==(const DomScan&) const = default;
-};
-
 // The code of the US key at this position; nothing for keys the PC lacks.
-std::optional<DomScan> dom_scan_at(std::string_view code);
+std::optional<ScanCode> dom_scan_at(std::string_view code);
 
 // What a key press sends: the layout's unshifted character (0 when not
 // known) where the key is in the typing block and the US block has that
 // character unshifted, else the key's position.
-std::optional<DomScan> dom_scan_for(std::string_view code, char layout_character);
+std::optional<ScanCode> dom_scan_for(std::string_view code, char layout_character);
 
 } // namespace host

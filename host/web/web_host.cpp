@@ -110,7 +110,7 @@ class WebHost : public pc::Host {
     int device_per_100_css_ = 100;
 
     std::deque<Event> pending_;
-    std::deque<std::pair<std::string, DomScan>> held_; // DOM code, code sent
+    std::deque<std::pair<std::string, ScanCode>> held_; // DOM code, code sent
     std::array<bool, 2> button_down_{};
     std::array<bool, 2> press_unread_{};
     int press_polls_ = 0;
@@ -163,7 +163,8 @@ bool WebHost::deliver(pc::Machine& machine, const Event& event) {
             if (held.first == event.code)
                 return false; // the emulated keyboard repeats by itself
         }
-        std::optional<DomScan> scan = dom_scan_for(event.code, static_cast<char>(event.numbers[0]));
+        std::optional<ScanCode> scan =
+            dom_scan_for(event.code, static_cast<char>(event.numbers[0]));
         if (!scan)
             return false;
         held_.emplace_back(event.code, *scan);

@@ -12,13 +12,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace host {
+#include "host/common/scan_code.h"
 
-struct ScanCode {
-    std::uint8_t code = 0; // set-1 make code (break = code | 0x80)
-    bool extended = false; // sent behind an 0xE0 prefix
-    bool operator==(const ScanCode&) const = default;
-};
+namespace host {
 
 // The code of the US key at this position; nothing for keys the PC lacks.
 std::optional<ScanCode> scan_code_at(SDL_Scancode position);

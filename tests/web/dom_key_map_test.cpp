@@ -11,28 +11,28 @@ TEST(DomKeyMap, KeysByPositionAndByTheLayoutsCharacter) {
     struct Case {
         const char* code;
         char layout;
-        std::optional<DomScan> sent;
+        std::optional<ScanCode> sent;
     };
     const Case cases[] = {
-        {"KeyA", 0, DomScan{0x1E, false}},
-        {"KeyZ", 'z', DomScan{0x2C, false}},
+        {"KeyA", 0, ScanCode{0x1E, false}},
+        {"KeyZ", 'z', ScanCode{0x2C, false}},
         // A German layout types 'z' on the US 'Y' key: the US 'Z' code.
-        {"KeyY", 'z', DomScan{0x2C, false}},
+        {"KeyY", 'z', ScanCode{0x2C, false}},
         // An AZERTY layout's 'a' on the US 'Q' key.
-        {"KeyQ", 'a', DomScan{0x1E, false}},
+        {"KeyQ", 'a', ScanCode{0x1E, false}},
         // Characters the US block types only shifted keep the key's place.
-        {"Digit1", '&', DomScan{0x02, false}},
-        {"Semicolon", 0, DomScan{0x27, false}},
+        {"Digit1", '&', ScanCode{0x02, false}},
+        {"Semicolon", 0, ScanCode{0x27, false}},
         // Keys outside the typing block never follow the layout.
-        {"Numpad7", '7', DomScan{0x47, false}},
-        {"Space", ' ', DomScan{0x39, false}},
-        {"Enter", 0, DomScan{0x1C, false}},
-        {"NumpadEnter", 0, DomScan{0x1C, true}},
-        {"ArrowUp", 0, DomScan{0x48, true}},
-        {"ControlRight", 0, DomScan{0x1D, true}},
-        {"F10", 0, DomScan{0x44, false}},
-        {"F12", 0, DomScan{0x58, false}},
-        {"IntlBackslash", 0, DomScan{0x56, false}},
+        {"Numpad7", '7', ScanCode{0x47, false}},
+        {"Space", ' ', ScanCode{0x39, false}},
+        {"Enter", 0, ScanCode{0x1C, false}},
+        {"NumpadEnter", 0, ScanCode{0x1C, true}},
+        {"ArrowUp", 0, ScanCode{0x48, true}},
+        {"ControlRight", 0, ScanCode{0x1D, true}},
+        {"F10", 0, ScanCode{0x44, false}},
+        {"F12", 0, ScanCode{0x58, false}},
+        {"IntlBackslash", 0, ScanCode{0x56, false}},
         // Keys the PC lacks.
         {"F13", 0, std::nullopt},
         {"AudioVolumeUp", 0, std::nullopt},
@@ -42,7 +42,7 @@ TEST(DomKeyMap, KeysByPositionAndByTheLayoutsCharacter) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(dom_scan_for(c.code, c.layout), c.sent);
     }
-    EXPECT_EQ(dom_scan_at("KeyY"), (DomScan{0x15, false}));
+    EXPECT_EQ(dom_scan_at("KeyY"), (ScanCode{0x15, false}));
 }
 
 } // namespace
