@@ -60,7 +60,9 @@ TEST_F(FrameTest, FourColourModeTakesBitPairsAsPixels) {
     const pc::Frame f = frame();
     ASSERT_EQ(f.width, 320);
     ASSERT_EQ(f.height, 200);
-    const int expected[8] = {0 ^ 0, 1 ^ 1, 2 ^ 2, 3 ^ 3, 0, 1, 2, 3};
+    // The first four keep the screen (mask 11) and xor it with the cursor's
+    // pairs 0-3; the last four clear it (mask 00) and show the pairs alone.
+    const int expected[8] = {0x0 ^ 0x0, 0x1 ^ 0x1, 0x2 ^ 0x2, 0x3 ^ 0x3, 0, 1, 2, 3};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(at(f, 8 + i, 10), expected[i]) << i;
     EXPECT_EQ(at(f, 16, 10), 0) << "the shape is 8 pixels wide";
