@@ -29,6 +29,10 @@ class Host {
     // pass the time at once; window hosts sleep (or spin for tiny waits).
     virtual void delay_us(std::uint64_t us) = 0;
 
+    // The program read the display's status while the vertical retrace
+    // lasts: a host that shows frames may show a changed one now.
+    virtual void vertical_retrace() {}
+
     // The speaker: a tone in Hz, 0 = silent.
     virtual void tone(std::uint32_t hz) = 0;
 

@@ -45,6 +45,9 @@ void Machine::key_make(std::uint8_t scan, bool extended, bool repeat) {
 void Machine::key_tap(std::uint8_t scan, bool extended) {
     keyboard_->press_tap(scan, extended);
 }
+void Machine::key_repeat(std::uint8_t scan, bool extended) {
+    keyboard_->resume_repeat(scan, extended);
+}
 bool Machine::key_tap_taken() const {
     return keyboard_->tap_taken();
 }

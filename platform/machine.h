@@ -50,6 +50,8 @@ class Machine {
     // program has the key (read, flushed, or handed to its handler).
     void key_tap(std::uint8_t scan, bool extended);
     bool key_tap_taken() const;
+    // A tapped key held past the typematic delay repeats from now on.
+    void key_repeat(std::uint8_t scan, bool extended);
     void mouse_move(int x, int y);
     void mouse_button(int button, bool down); // 0 left, 1 right
     // True once the program has read `button` as down since it went down.

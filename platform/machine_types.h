@@ -10,6 +10,10 @@
 
 namespace pc {
 
+// A held key starts repeating after this long (the keyboard's typematic
+// delay); hosts that turn a finger's press into taps go by it too.
+inline constexpr std::uint64_t typematic_delay_us = 500000;
+
 enum class AdapterKind {
     cga,
     mcga,

@@ -90,11 +90,14 @@ void HeadlessHost::poll(pc::Machine& machine, bool found_input) {
     }
     last_poll_us_ = now_us();
     check_limits();
-    release_pending(machine, false);
+    input_.begin_poll();
+    deliver(machine, false);
     while (ready()) {
         if (next_ == script_.commands.size())
             stop(3, "");
-        release_pending(machine, true);
+        // What a command still owes (a tap's break, a click's release)
+        // comes before the next one.
+        deliver(machine, true);
         const Command& command = script_.commands[next_];
         if (++repeated_ >= command.times) {
             ++next_;
@@ -109,16 +112,33 @@ bool HeadlessHost::ready() const {
            now_us() >= wait_until_us_;
 }
 
-void HeadlessHost::release_pending(pc::Machine& machine, bool force) {
-    if (pending_tap_ && (force || (polls_ > pending_since_poll_ && machine.key_tap_taken()))) {
-        machine.key_break(pending_tap_->key.make, pending_tap_->key.extended);
-        for (auto m = pending_tap_->modifiers.rbegin(); m != pending_tap_->modifiers.rend(); ++m)
-            machine.key_break(m->make, m->extended);
-        pending_tap_.reset();
+void HeadlessHost::deliver(pc::Machine& machine, bool force) {
+    input_.deliver(machine, now_us(), {}, force);
+}
+
+namespace {
+
+int key_of(const KeyId& key) {
+    return key.make | (key.extended ? 0x100 : 0);
+}
+
+InputEvent key_down(const KeyId& key, InputEvent::Press press) {
+    return InputEvent::key_down(key_of(key), ScanCode{key.make, key.extended}, press);
+}
+
+} // namespace
+
+// A chord's shift keys go down first and up last, around the key.
+void HeadlessHost::push_chord(const KeyChord& chord, bool down, bool up, InputEvent::Press press) {
+    if (down) {
+        for (const KeyId& m : chord.modifiers)
+            input_.push(key_down(m, InputEvent::Press::modifier));
+        input_.push(key_down(chord.key, press));
     }
-    if (pending_click_ && (force || machine.mouse_press_seen(*pending_click_))) {
-        machine.mouse_button(*pending_click_, false);
-        pending_click_.reset();
+    if (up) {
+        input_.push(InputEvent::key_up(key_of(chord.key)));
+        for (auto m = chord.modifiers.rbegin(); m != chord.modifiers.rend(); ++m)
+            input_.push(InputEvent::key_up(key_of(*m)));
     }
 }
 
@@ -126,32 +146,26 @@ void HeadlessHost::run_command(pc::Machine& machine, const Command& command) {
     bool input = true;
     switch (command.kind) {
     case CommandKind::tap:
-        for (const KeyId& m : command.chord.modifiers)
-            machine.key_make(m.make, m.extended, false);
-        machine.key_tap(command.chord.key.make, command.chord.key.extended);
-        pending_tap_ = command.chord;
+        push_chord(command.chord, true, true, InputEvent::Press::tap);
         break;
     case CommandKind::down:
-        for (const KeyId& m : command.chord.modifiers)
-            machine.key_make(m.make, m.extended, false);
-        machine.key_make(command.chord.key.make, command.chord.key.extended, true);
+        push_chord(command.chord, true, false, InputEvent::Press::held);
         break;
     case CommandKind::up:
-        machine.key_break(command.chord.key.make, command.chord.key.extended);
-        for (auto m = command.chord.modifiers.rbegin(); m != command.chord.modifiers.rend(); ++m)
-            machine.key_break(m->make, m->extended);
+        push_chord(command.chord, false, true, InputEvent::Press::held);
         break;
     case CommandKind::mouse:
-        machine.mouse_move(command.x, command.y);
+        input_.push(InputEvent::pointer_at(command.x, command.y));
         break;
     case CommandKind::press:
     case CommandKind::release:
-        machine.mouse_button(command.button, command.kind == CommandKind::press);
+        input_.push(
+            InputEvent::mouse_button(command.button, command.kind == CommandKind::press, false));
         break;
     case CommandKind::click:
-        machine.mouse_move(command.x, command.y);
-        machine.mouse_button(command.button, true);
-        pending_click_ = command.button;
+        input_.push(InputEvent::pointer_at(command.x, command.y));
+        input_.push(InputEvent::mouse_button(command.button, true));
+        input_.push(InputEvent::mouse_button(command.button, false));
         break;
     case CommandKind::wait:
         wait_until_us_ = now_us() + command.ms * 1000;
@@ -165,9 +179,9 @@ void HeadlessHost::run_command(pc::Machine& machine, const Command& command) {
         break;
     }
     if (input) {
+        deliver(machine, false);
         last_input_us_ = now_us();
         empty_polls_ = 0;
-        pending_since_poll_ = polls_;
     }
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/input_queue.h"
 #include "host/headless/script.h"
 #include "platform/host.h"
 
@@ -74,7 +75,8 @@ class HeadlessHost : public pc::Host {
   private:
     bool ready() const;
     void run_command(pc::Machine& machine, const Command& command);
-    void release_pending(pc::Machine& machine, bool force);
+    void deliver(pc::Machine& machine, bool force);
+    void push_chord(const KeyChord& chord, bool down, bool up, InputEvent::Press press);
     void capture(pc::Machine& machine, const Command& command);
     void check_limits();
     [[noreturn]] void stop(int code, const std::string& reason);
@@ -93,10 +95,9 @@ class HeadlessHost : public pc::Host {
     std::uint64_t polls_ = 0;
     bool in_poll_ = false;
 
-    // A tap or click whose second half is still owed.
-    std::optional<KeyChord> pending_tap_;
-    std::optional<int> pending_click_;
-    std::uint64_t pending_since_poll_ = 0;
+    // The script's input, with the taps' and clicks' release rule; what a
+    // command owes is forced out before the next command.
+    InputQueue input_{scripted_give_up};
 
     std::uint32_t tone_hz_ = 0;
     std::vector<std::string> problems_;

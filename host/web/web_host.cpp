@@ -1,8 +1,8 @@
-// The browser host.  The page queues DOM events; each poll takes them in
-// order and hands them to the machine.  Frames go to the page's canvas when
-// they changed, at most once a display frame.  Waiting is done by the page
-// (setTimeout), so a program that polls without finding input or drawing
-// costs the browser almost nothing, and a busy one still yields every 16 ms.
+// The browser host: the host core over the page.  The page queues DOM
+// events; the port hands them to the core's input queue, draws frames on the
+// page's canvas and waits through the page (setTimeout), so a program that
+// polls without finding input or drawing costs the browser almost nothing,
+// and a busy one still yields every 16 ms.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/common/host_core.h"
+#include "host/common/window_geometry.h"
 #include "host/web/dom_key_map.h"
-#include "host/window/window_geometry.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 
@@ -32,6 +33,7 @@ void tess_web_present(int width, int height, const std::uint32_t* rgb, int css_w
 void tess_web_tone(int hz);
 void tess_web_trace(const char* text, int length);
 void tess_web_ended(int code);
+void tess_web_tell(const char* text, int length);
 }
 
 namespace host {
@@ -46,199 +48,149 @@ enum EventKind {
     mouse_up = 5,   // numbers: x, y, button
     viewport = 6,   // numbers: width, height in device pixels, device pixels per 100 CSS pixels
     focus_lost = 7,
+    canvas_box = 8, // numbers: the canvas's shown width, height in device pixels
 };
 
-constexpr int idle_after_polls = 2;
-constexpr int deep_idle_polls = 120;
-constexpr int frame_ms = 16;
-constexpr int deep_idle_ms = 100;
 constexpr std::uint64_t frame_us = 16667;
-// Delays shorter than this spin: setTimeout cannot wake sooner than ~1 ms.
-constexpr std::uint64_t sleep_from_us = 1500;
+constexpr std::uint64_t deep_sleep_us = 100000;
 // A program that never waits still gives the page a turn this often.
 constexpr std::uint64_t yield_every_us = 16000;
 
-struct Event {
-    int kind = 0;
-    std::array<int, 3> numbers{};
-    std::string code;
-};
+bool is_modifier(std::string_view code) {
+    return code == "ShiftLeft" || code == "ShiftRight" || code == "ControlLeft" ||
+           code == "ControlRight" || code == "AltLeft" || code == "AltRight";
+}
 
-class WebHost : public pc::Host {
+class WebPort : public HostPort {
   public:
-    void poll(pc::Machine& machine, bool found_input) override;
+    void attach(HostCore& core) { core_ = &core; }
+
     std::uint64_t now_us() const override {
         return static_cast<std::uint64_t>((emscripten_get_now() - start_ms_) * 1000.0);
     }
-    void delay_us(std::uint64_t us) override;
+    void fetch(InputQueue& queue) override;
+    std::optional<std::pair<int, int>> to_frame(int x, int y) override;
+    void wait_for_input(std::optional<std::uint64_t> until_us) override;
+    void sleep_us(std::uint64_t us) override { wait(static_cast<int>(us / 1000), false); }
+    void spin() override {
+        if (now_us() - last_yield_us_ >= yield_every_us)
+            wait(0, false);
+    }
+    void present(pc::Machine& machine) override;
+    void pointer_shown(bool visible) override { pointer_visible_ = visible; }
+    std::uint64_t refresh_us() const override { return frame_us; }
     void tone(std::uint32_t hz) override {
         sounding_ = hz != 0;
         tess_web_tone(static_cast<int>(std::min<std::uint32_t>(hz, 1u << 30)));
     }
+    bool sounding() const override { return sounding_; }
+    std::optional<std::uint64_t> deep_sleep_until(std::uint64_t now) override {
+        return now + deep_sleep_us;
+    }
+    void busy() override { spin(); }
     void trace(std::string_view event) override {
         tess_web_trace(event.data(), static_cast<int>(event.size()));
     }
+    void tell_user(const std::string& text) override {
+        tess_web_tell(text.data(), static_cast<int>(text.size()));
+    }
+    bool keeps_last_frame() const override { return true; }
 
   private:
     void wait(int ms, bool wake_on_input) {
         tess_web_wait(ms, wake_on_input ? 1 : 0);
         last_yield_us_ = now_us();
     }
-    void fetch_events();
-    bool deliver_input(pc::Machine& machine);
-    bool deliver(pc::Machine& machine, const Event& event);
-    void move_mouse(pc::Machine& machine, int x, int y);
-    void release_everything(pc::Machine& machine);
-    bool present_if_due(pc::Machine& machine);
+    int key_id(const std::string& code);
     void layout();
 
     double start_ms_ = emscripten_get_now();
-    pc::Machine* machine_ = nullptr;
+    HostCore* core_ = nullptr;
     pc::Frame frame_;
-    bool presented_ = false;
-    std::uint64_t shown_generation_ = 0;
-    std::uint64_t last_poll_generation_ = 0;
-    pc::PointerLook shown_pointer_;
-    std::uint64_t next_present_us_ = 0;
     std::uint64_t last_yield_us_ = 0;
-    int empty_polls_ = 0;
     bool sounding_ = false;
+    bool pointer_visible_ = false;
 
     Size viewport_{640, 480};
     Size css_{0, 0};         // the canvas's size on the page, CSS pixels
     Size device_area_{0, 0}; // the same in device pixels
+    Size shown_box_{0, 0};   // the canvas's size as the page last reported it
     int device_per_100_css_ = 100;
-
-    std::deque<Event> pending_;
-    std::deque<std::pair<std::string, ScanCode>> held_; // DOM code, code sent
-    std::array<bool, 2> button_down_{};
-    std::array<bool, 2> press_unread_{};
-    int press_polls_ = 0;
+    std::vector<std::string> key_codes_; // DOM codes by key id
 };
 
-void WebHost::fetch_events() {
+int WebPort::key_id(const std::string& code) {
+    auto found = std::find(key_codes_.begin(), key_codes_.end(), code);
+    if (found != key_codes_.end())
+        return static_cast<int>(found - key_codes_.begin());
+    key_codes_.push_back(code);
+    return static_cast<int>(key_codes_.size()) - 1;
+}
+
+void WebPort::fetch(InputQueue& queue) {
     for (;;) {
-        Event event;
+        std::array<int, 3> numbers{};
         char code[40] = {};
-        event.kind = tess_web_next_event(event.numbers.data(), code, sizeof code);
-        if (event.kind == 0)
+        const int kind = tess_web_next_event(numbers.data(), code, sizeof code);
+        switch (kind) {
+        case 0:
             return;
-        event.code = code;
-        pending_.push_back(std::move(event));
-    }
-}
-
-// Hands queued events to the machine in order.  A key let go in the same
-// poll that pressed it waits for the next poll, and a button's release
-// until the program has read the press (or a few polls have passed), so
-// that every tap and click is seen however rarely the program polls.
-bool WebHost::deliver_input(pc::Machine& machine) {
-    fetch_events();
-    bool delivered = false;
-    std::deque<std::string> made_now;
-    while (!pending_.empty()) {
-        const Event& next = pending_.front();
-        if (next.kind == key_up &&
-            std::find(made_now.begin(), made_now.end(), next.code) != made_now.end())
+        case key_down:
+            if (const std::optional<ScanCode> scan =
+                    dom_scan_for(code, static_cast<char>(numbers[0])))
+                queue.push(InputEvent::key_down(key_id(code), *scan,
+                                                is_modifier(code) ? InputEvent::Press::modifier
+                                                                  : InputEvent::Press::tap));
             break;
-        if (next.kind == mouse_up) {
-            const int button = next.numbers[2] == 2 ? 1 : 0;
-            if (press_unread_[button] && !machine.mouse_press_seen(button) && press_polls_ < 8)
+        case key_up:
+            queue.push(InputEvent::key_up(key_id(code)));
+            break;
+        case mouse_move:
+            queue.push(InputEvent::pointer_at(numbers[0], numbers[1]));
+            break;
+        case mouse_down:
+        case mouse_up:
+            if (numbers[2] != 0 && numbers[2] != 2)
                 break;
-            press_unread_[button] = false;
+            queue.push(InputEvent::pointer_at(numbers[0], numbers[1]));
+            queue.push(InputEvent::mouse_button(numbers[2] == 2 ? 1 : 0, kind == mouse_down));
+            break;
+        case viewport:
+            viewport_ = Size{std::max(1, numbers[0]), std::max(1, numbers[1])};
+            device_per_100_css_ = std::max(1, numbers[2]);
+            if (core_ != nullptr)
+                core_->show_again(); // lay out again at the next present
+            break;
+        case canvas_box:
+            shown_box_ = Size{std::max(0, numbers[0]), std::max(0, numbers[1])};
+            break;
+        case focus_lost:
+            queue.push(InputEvent::focus_lost());
+            break;
+        default:
+            break;
         }
-        Event event = std::move(pending_.front());
-        pending_.pop_front();
-        if (event.kind == key_down)
-            made_now.push_back(event.code);
-        delivered = deliver(machine, event) || delivered;
-    }
-    return delivered;
-}
-
-bool WebHost::deliver(pc::Machine& machine, const Event& event) {
-    switch (event.kind) {
-    case key_down: {
-        for (const auto& held : held_) {
-            if (held.first == event.code)
-                return false; // the emulated keyboard repeats by itself
-        }
-        std::optional<ScanCode> scan =
-            dom_scan_for(event.code, static_cast<char>(event.numbers[0]));
-        if (!scan)
-            return false;
-        held_.emplace_back(event.code, *scan);
-        machine.key_make(scan->code, scan->extended);
-        return true;
-    }
-    case key_up:
-        for (auto it = held_.begin(); it != held_.end(); ++it) {
-            if (it->first == event.code) {
-                // The code sent at the press, even if the layout changed since.
-                machine.key_break(it->second.code, it->second.extended);
-                held_.erase(it);
-                return true;
-            }
-        }
-        return false;
-    case mouse_move:
-        move_mouse(machine, event.numbers[0], event.numbers[1]);
-        return true;
-    case mouse_down:
-    case mouse_up: {
-        if (event.numbers[2] != 0 && event.numbers[2] != 2)
-            return false;
-        const int button = event.numbers[2] == 2 ? 1 : 0;
-        const bool down = event.kind == mouse_down;
-        move_mouse(machine, event.numbers[0], event.numbers[1]);
-        if (button_down_[button] == down)
-            return false;
-        button_down_[button] = down;
-        if (down) {
-            press_unread_[button] = true;
-            press_polls_ = 0;
-        }
-        machine.mouse_button(button, down);
-        return true;
-    }
-    case viewport:
-        viewport_ = Size{std::max(1, event.numbers[0]), std::max(1, event.numbers[1])};
-        device_per_100_css_ = std::max(1, event.numbers[2]);
-        presented_ = false; // lay out again at the next present
-        return false;
-    case focus_lost:
-        release_everything(machine);
-        return false;
-    default:
-        return false;
     }
 }
 
-void WebHost::move_mouse(pc::Machine& machine, int x, int y) {
-    if (frame_.width <= 0 || device_area_.w <= 0)
-        return;
-    const FramePoint point = window_to_frame(x, y, Rect{0, 0, device_area_.w, device_area_.h},
-                                             Size{frame_.width, frame_.height});
-    machine.mouse_move(point.x, point.y);
+std::optional<std::pair<int, int>> WebPort::to_frame(int x, int y) {
+    // The box the page says the canvas has, else the one it was asked for.
+    const Size box = shown_box_.w > 0 && shown_box_.h > 0 ? shown_box_ : device_area_;
+    if (frame_.width <= 0 || box.w <= 0 || box.h <= 0)
+        return std::nullopt;
+    const FramePoint point =
+        window_to_frame(x, y, Rect{0, 0, box.w, box.h}, Size{frame_.width, frame_.height});
+    return std::make_pair(point.x, point.y);
 }
 
-void WebHost::release_everything(pc::Machine& machine) {
-    // Keys let go while another window had the keyboard never send their
-    // release here; without this they would stick.
-    for (const auto& held : held_)
-        machine.key_break(held.second.code, held.second.extended);
-    held_.clear();
-    for (int button = 0; button < 2; ++button) {
-        if (!button_down_[button])
-            continue;
-        button_down_[button] = false;
-        press_unread_[button] = false;
-        machine.mouse_button(button, false);
-    }
+void WebPort::wait_for_input(std::optional<std::uint64_t> until_us) {
+    const std::uint64_t now = now_us();
+    const std::uint64_t until = until_us.value_or(now + deep_sleep_us);
+    wait(static_cast<int>((std::max(until, now) - now + 999) / 1000), true);
 }
 
 // The canvas shows the frame 4:3 at the largest whole scale that fits.
-void WebHost::layout() {
+void WebPort::layout() {
     const Size area = base_area(Size{frame_.width, frame_.height}, true);
     const int scale = fit_scale(area, viewport_);
     device_area_ = Size{area.w * scale, area.h * scale};
@@ -246,88 +198,23 @@ void WebHost::layout() {
                 device_area_.h * 100 / device_per_100_css_};
 }
 
-bool WebHost::present_if_due(pc::Machine& machine) {
-    const std::uint64_t generation = machine.screen_generation();
-    const pc::PointerLook pointer = pc::pointer_look(machine);
-    if (presented_ && generation == shown_generation_ && pointer == shown_pointer_)
-        return false;
-    const std::uint64_t now = now_us();
-    if (now < next_present_us_)
-        return true;
+void WebPort::present(pc::Machine& machine) {
     pc::compose_frame(machine, frame_);
     if (frame_.width <= 0 || frame_.height <= 0)
-        return false;
+        return;
     layout();
     tess_web_present(frame_.width, frame_.height, frame_.rgb.data(), css_.w, css_.h,
-                     pointer.visible ? 1 : 0);
-    presented_ = true;
-    shown_generation_ = generation;
-    shown_pointer_ = pointer;
-    next_present_us_ = now + frame_us;
-    return false;
-}
-
-void WebHost::delay_us(std::uint64_t us) {
-    const std::uint64_t target = now_us() + us;
-    if (us >= 1000 && machine_ != nullptr)
-        present_if_due(*machine_);
-    for (;;) {
-        const std::uint64_t now = now_us();
-        if (now >= target)
-            return;
-        const std::uint64_t remaining = target - now;
-        if (remaining >= sleep_from_us) {
-            // Sleep short of the target; the rest spins.
-            wait(static_cast<int>((remaining - 1000) / 1000), false);
-            if (machine_ != nullptr)
-                present_if_due(*machine_);
-        } else if (now - last_yield_us_ >= yield_every_us) {
-            wait(0, false);
-        }
-    }
-}
-
-void WebHost::poll(pc::Machine& machine, bool found_input) {
-    machine_ = &machine;
-    ++press_polls_;
-    const bool delivered = deliver_input(machine);
-    const std::uint64_t generation = machine.screen_generation();
-    const bool drawing = generation != last_poll_generation_;
-    last_poll_generation_ = generation;
-    const bool frame_waiting = present_if_due(machine);
-    if (found_input || delivered || drawing) {
-        empty_polls_ = 0;
-        if (now_us() - last_yield_us_ >= yield_every_us)
-            wait(0, false);
-        return;
-    }
-    if (++empty_polls_ < idle_after_polls) {
-        if (now_us() - last_yield_us_ >= yield_every_us)
-            wait(0, false);
-        return;
-    }
-    // Waiting for input.  Input still queued behind a held release is no
-    // input the program could take now.
-    if (!pending_.empty() && pending_.front().kind != key_up && pending_.front().kind != mouse_up)
-        return;
-    int ms = frame_ms;
-    const bool held = !held_.empty() || button_down_[0] || button_down_[1];
-    if (!frame_waiting && empty_polls_ >= deep_idle_polls && !held && !sounding_)
-        ms = deep_idle_ms;
-    if (frame_waiting) {
-        const std::uint64_t now = now_us();
-        ms = static_cast<int>(std::clamp<std::uint64_t>(
-            (next_present_us_ - std::min(now, next_present_us_)) / 1000, 1, frame_ms));
-    }
-    wait(ms, true);
-    deliver_input(machine);
-    present_if_due(machine);
+                     pointer_visible_ ? 1 : 0);
 }
 
 } // namespace
 
 std::unique_ptr<pc::Host> make_web_host(const HostOptions&, const std::string&, std::string&) {
-    return std::make_unique<WebHost>();
+    auto port = std::make_unique<WebPort>();
+    WebPort& front_end = *port;
+    auto host = std::make_unique<OwningHostCore>(std::move(port));
+    front_end.attach(*host);
+    return host;
 }
 
 void web_program_ended(int code) {

@@ -31,6 +31,11 @@ mergeInto(LibraryManager.library, {
     Module.tess.trace(UTF8ToString(text, length));
   },
 
+  // What the program left on its text screen, unseen, at its end.
+  tess_web_tell: function(text, length) {
+    Module.printErr(UTF8ToString(text, length));
+  },
+
   tess_web_ended: function(code) {
     Module.tess.ended(code);
   },

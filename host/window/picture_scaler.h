@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/window_geometry.h"
+#include "host/common/window_geometry.h"
 
 namespace host {
 

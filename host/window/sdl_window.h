@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/window_geometry.h"
+#include "host/common/window_geometry.h"
 
 namespace host {
 

@@ -447,8 +447,10 @@ std::uint8_t Display::port_in(std::uint16_t port) const {
     bool vertical = now % period < period / 16;
     bool horizontal = now % 64 >= 52;
     std::uint8_t status = 0x70;
-    if (vertical)
+    if (vertical) {
         status |= 0x08 | 0x01;
+        host_.vertical_retrace();
+    }
     if (horizontal)
         status |= 0x01;
     // The Hercules card reports its vertical sync in bit 7, low while it lasts.

@@ -42,6 +42,11 @@ void Keyboard::press_tap(std::uint8_t make_code, bool extended) {
         tap_pending_ = 0;
 }
 
+void Keyboard::resume_repeat(std::uint8_t make_code, bool extended) {
+    press(make_code, extended, true);
+    next_repeat_us_ = host_.now_us() + repeat_interval_us;
+}
+
 void Keyboard::tick() {
     if (!repeating_)
         return;

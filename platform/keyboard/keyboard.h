@@ -18,7 +18,7 @@ namespace pc {
 class Keyboard {
   public:
     // Typematic repeat of a held key, in host time.
-    static constexpr std::uint64_t repeat_delay_us = 500000;
+    static constexpr std::uint64_t repeat_delay_us = typematic_delay_us;
     static constexpr std::uint64_t repeat_interval_us = 100000;
     // The BIOS buffer has 16 slots of which one always stays free.
     static constexpr int buffer_capacity = 15;
@@ -36,6 +36,9 @@ class Keyboard {
     // from it), or handed to its own interrupt handler.  Keys that store
     // nothing in the buffer count as taken at once.
     void press_tap(std::uint8_t make_code, bool extended);
+    // A tapped key still held past the typematic delay: its make again now,
+    // then at the typematic rate until it is released.
+    void resume_repeat(std::uint8_t make_code, bool extended);
     bool tap_taken() const { return tap_pending_ == 0; }
     // Sends the repeats that are due by the host's clock.
     void tick();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/window/window_geometry.h"
+#include "host/common/window_geometry.h"
 
 using host::base_area;
 using host::fit_scale;

@@ -1,4 +1,4 @@
-#include "host/window/window_geometry.h"
+#include "host/common/window_geometry.h"
 
 #include <algorithm>
 #include <cstdint>
