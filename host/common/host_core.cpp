@@ -5,6 +5,7 @@
 
 #include "host/common/run_stopped.h"
 #include "platform/machine.h"
+#include "platform/machine_types.h"
 
 namespace host {
 
@@ -129,8 +130,9 @@ void HostCore::finish(pc::Machine& machine, int exit_code) {
     Host::finish(machine, exit_code);
     try {
         show_unseen_text(machine);
+    } catch (const pc::ProgramExit&) {
+        // Closed while the message stood.
     } catch (const RunStopped&) {
-        // Closed while the message stood: it was seen.
     }
 }
 
