@@ -52,11 +52,13 @@ FramePoint window_to_frame(int wx, int wy, const Rect& area, Size frame) {
         return point;
     int dx = wx - area.x, dy = wy - area.y;
     point.inside = dx >= 0 && dy >= 0 && dx < area.w && dy < area.h;
-    // Floor division, so a position just left of the picture is not pixel 0
-    // by truncation but is clamped there.
+    // The pixel drawn at a position is the one under the centre of its
+    // output pixel (as the scalers place them); floor division, so a
+    // position just left of the picture is clamped to pixel 0.
     auto scaled = [](int d, int size, int pixels) {
-        std::int64_t v = static_cast<std::int64_t>(d) * pixels;
-        std::int64_t q = v >= 0 ? v / size : -((-v + size - 1) / size);
+        const std::int64_t v = (2 * static_cast<std::int64_t>(d) + 1) * pixels;
+        const std::int64_t span = 2 * static_cast<std::int64_t>(size);
+        const std::int64_t q = v >= 0 ? v / span : -((-v + span - 1) / span);
         return static_cast<int>(std::clamp<std::int64_t>(q, 0, pixels - 1));
     };
     point.x = scaled(dx, area.w, frame.w);

@@ -31,7 +31,7 @@ function copyFolder(from, to) {
 
 // Runs a program headless on a copy of the samples; the shots land in the
 // run's folder.
-function runNative(program, script, extra = {}) {
+function runNative(program, script, extra = {}, options = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tess-web-'));
   const drive = path.join(dir, 'C');
   copyFolder(samples, drive);
@@ -39,7 +39,7 @@ function runNative(program, script, extra = {}) {
   fs.writeFileSync(path.join(dir, 'run.script'), script);
   const run = spawnSync(path.join(nativeBuild, program),
     ['--headless', '--script', 'run.script', '--trace', 'run.trace', '--time', startTime,
-     '--drive', 'C=' + drive], { cwd: dir, timeout: 120000 });
+     '--drive', 'C=' + drive, ...options], { cwd: dir, timeout: 120000 });
   return { dir, drive, code: run.status, trace: fs.readFileSync(path.join(dir, 'run.trace'), 'utf8') };
 }
 
@@ -215,12 +215,12 @@ const menuMoves = (from, to) => {
   return keys;
 };
 // The maker's road from the bar to a saved picture: the first library,
-// graphic 1, size 2x2, colours 2 on 1, stamped where it starts, saved as
-// PARTY.  (Keyboard placement moves for as long as the key is held, so a
-// browser's key press moves it further than a headless tap.)
+// graphic 1, size 2x2, colours 2 on 1, moved three steps down and three
+// right by taps (one step each, as headless) and stamped, saved as PARTY.
 const makerRoad = makerStart + 'key Ctrl+g\nkey Enter\nkey Right\nkey Enter\n' +
   repeat('Right', 4) + 'key Enter\n' + repeat('Down', 2) + 'key Enter\n' + repeat('Down', 3) +
-  'key Enter\n' + repeat('Down', 3) + 'key Enter\n' + 'key Enter\n' + 'key Ctrl+s\nkey Right\n' + repeat('Down', 5) + 'key Enter\ntype party\nkey Enter\n' +
+  'key Enter\n' + repeat('Down', 3) + 'key Enter\n' + repeat('Down', 3) + repeat('Right', 3) +
+  'key Enter\n' + 'key Ctrl+s\nkey Right\n' + repeat('Down', 5) + 'key Enter\ntype party\nkey Enter\n' +
   'shot saved.png\n';
 // The player deals a sample, gives up and saves the game as DEAL.QMS.
 const playerDeal = menuMoves(1, 2) + 'key Enter\nkey Enter\n' + menuMoves(2, 3) +
@@ -265,6 +265,12 @@ const cases = [
     const script = 'key Down\nshot one.png\nkey Down\nshot two.png\nkey Up\nkey Up\nshot menu.png\n';
     const native = runNative('tessellon', script);
     const page = await open('?program=tessellon');
+    await page.play(script, native);
+  }],
+  ['on Hercules the pointer lands on the line under it, at a scale that is not whole', async (open) => {
+    const script = 'key m\nmouse 313 312\nshot pointer.png\n';
+    const native = runNative('tessellon', script, {}, ['--adapter', 'hercules']);
+    const page = await open('?program=tessellon&adapter=hercules');
     await page.play(script, native);
   }],
   ['the mouse on the canvas moves the highlight and chooses', async (open) => {

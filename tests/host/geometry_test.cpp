@@ -77,6 +77,23 @@ TEST(WindowGeometry, WindowPositionsMapToFramePixels) {
     }
 }
 
+TEST(WindowGeometry, APositionMapsToTheLineDrawnUnderItsPixelsCentre) {
+    // Hercules 720 x 348 shown 4:3 on 540 rows, and CGA's 200 lines on 240
+    // and 540 rows: the line a position lands on is the one drawn there,
+    // which is decided by the row's centre, not its top edge.
+    struct Case {
+        Size frame;
+        int rows, wy, y;
+    } cases[] = {
+        {{720, 348}, 540, 484, 312}, {{720, 348}, 540, 483, 311}, {{320, 200}, 240, 5, 4},
+        {{320, 200}, 240, 6, 5},     {{320, 200}, 540, 538, 199},
+    };
+    for (const Case& c : cases) {
+        const Rect area{0, 0, c.frame.w, c.rows};
+        EXPECT_EQ(window_to_frame(0, c.wy, area, c.frame).y, c.y) << c.frame.h << "/" << c.wy;
+    }
+}
+
 TEST(WindowGeometry, EveryFramePixelIsReachable) {
     // 240 window rows for 200 lines: every line owns at least one row.
     Rect area{0, 0, 320, 240};
