@@ -15,7 +15,6 @@
 // ShellMachine, DosTest, ...) are these with the settings their tests share.
 #pragma once
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -90,7 +89,8 @@ class MachineBuilder {
 // The host side of a builder's fresh drives: a scratch folder holding one
 // folder per drive (named after the letter, in lower case, so tests may add
 // folders beside them), and the configuration that mounts them.  The
-// folders are removed when this goes.
+// folders are removed when this goes.  The machines below take it as their
+// first base, so the folders are there before a machine and outlive it.
 class ScratchDrives {
   public:
     explicit ScratchDrives(const MachineBuilder& builder) : config_(builder.config()) {
@@ -98,21 +98,25 @@ class ScratchDrives {
             return;
         scratch_.emplace(builder.folder_prefix());
         for (const FreshDrive& drive : builder.drives()) {
-            const char name[] = {
-                static_cast<char>(std::tolower(static_cast<unsigned char>(drive.letter))), '\0'};
-            folders_.push_back(scratch_->path() / name);
+            folders_.push_back(scratch_->path() / folder_name(drive.letter));
             std::filesystem::create_directories(folders_.back());
             config_.drives.push_back({drive.letter, folders_.back().string(), drive.read_only});
         }
     }
 
-    const pc::MachineConfig& config() const { return config_; }
+    const pc::MachineConfig& config_with_drives() const { return config_; }
     // The folder that holds the drives' folders (only with fresh drives).
     const std::filesystem::path& scratch() const { return scratch_.value().path(); }
     // The host folder of the builder's index-th fresh drive.
     const std::filesystem::path& folder(std::size_t index = 0) const { return folders_.at(index); }
 
   private:
+    // The letter in lower case, whatever the host's locale.
+    static std::string folder_name(char letter) {
+        const bool upper = letter >= 'A' && letter <= 'Z';
+        return std::string(1, upper ? static_cast<char>(letter - 'A' + 'a') : letter);
+    }
+
     std::optional<TempFolder> scratch_;
     std::vector<std::filesystem::path> folders_;
     pc::MachineConfig config_;
@@ -120,10 +124,10 @@ class ScratchDrives {
 
 // A machine on a FakeHost, installed for the services from construction to
 // destruction.
-class FakeMachine {
+class FakeMachine : public ScratchDrives {
   public:
-    explicit FakeMachine(const MachineBuilder& builder = {}) : drives_(builder) {
-        build(drives_.config());
+    explicit FakeMachine(const MachineBuilder& builder = {}) : ScratchDrives(builder) {
+        build(config_with_drives());
     }
     ~FakeMachine() {
         pc::install_machine(nullptr);
@@ -142,11 +146,6 @@ class FakeMachine {
     pc::Machine& machine() { return *machine_; }
     FakeHost& host() { return host_; }
     const FakeHost& host() const { return host_; }
-    const std::filesystem::path& scratch() const { return drives_.scratch(); }
-    const std::filesystem::path& folder(std::size_t index = 0) const {
-        return drives_.folder(index);
-    }
-
     // A file in the first drive's root, the name as DOS will show it.
     // Returns its host path.
     std::string write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
@@ -172,34 +171,29 @@ class FakeMachine {
         pc::install_machine(machine_.get());
     }
 
-    ScratchDrives drives_;
     FakeHost host_;
     std::unique_ptr<pc::Machine> machine_;
 };
 
 // host::ScriptedMachine on the builder's drives: the program's routines run
 // under a script, with the trace and the frame to check.
-class ScriptedTestMachine {
+class ScriptedTestMachine : public ScratchDrives {
   public:
     explicit ScriptedTestMachine(std::string_view script = {}, const MachineBuilder& builder = {})
-        : drives_(builder), machine_(script, drives_.config()) {}
+        : ScratchDrives(builder), machine_(script, config_with_drives()) {}
 
     host::ScriptedMachine& machine() { return machine_; }
     int run(const std::function<void()>& program) { return machine_.run(program); }
-    const std::filesystem::path& folder(std::size_t index = 0) const {
-        return drives_.folder(index);
-    }
 
   private:
-    ScratchDrives drives_;
     host::ScriptedMachine machine_;
 };
 
 // The DOS kernel alone, with no machine around it, bound for the pc::dos
 // services once started.
-class DosKernel {
+class DosKernel : public ScratchDrives {
   public:
-    explicit DosKernel(const MachineBuilder& builder) : drives_(builder) {}
+    explicit DosKernel(const MachineBuilder& builder) : ScratchDrives(builder) {}
     ~DosKernel() {
         pc::dos::bind(nullptr);
         pc::dos::set_fault_hook({});
@@ -211,19 +205,13 @@ class DosKernel {
     // A new kernel over `config`; one without drives gets the builder's.
     void start(pc::MachineConfig config = {}) {
         if (config.drives.empty())
-            config.drives = drives_.config().drives;
+            config.drives = config_with_drives().drives;
         pc::dos::bind(nullptr);
         dos_ = std::make_unique<pc::Dos>(config, host_);
         pc::dos::bind(dos_.get());
     }
 
-    const std::filesystem::path& scratch() const { return drives_.scratch(); }
-    const std::filesystem::path& folder(std::size_t index = 0) const {
-        return drives_.folder(index);
-    }
-
   private:
-    ScratchDrives drives_;
     FakeHost host_;
     std::unique_ptr<pc::Dos> dos_;
 };
