@@ -3,23 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/host.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
-class QuietHost : public pc::Host {
-  public:
-    void poll(pc::Machine&, bool) override {}
-    std::uint64_t now_us() const override { return clock; }
-    void delay_us(std::uint64_t us) override { clock += us; }
-    void tone(std::uint32_t) override {}
-    void trace(std::string_view) override {}
-    std::uint64_t clock = 0;
-};
+using test_support::QuietHost;
 
 // Fills the shown memory with changing bytes so that no shortcut applies.
 void scribble(pc::Display& display) {

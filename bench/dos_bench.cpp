@@ -7,40 +7,21 @@
 #include <time.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_bind.h"
-#include "platform/host.h"
 #include "tests/support/files.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/machine_builder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace dos = pc::dos;
-
-class QuietHost : public pc::Host {
-  public:
-    void poll(pc::Machine&, bool) override {}
-    std::uint64_t now_us() const override { return 0; }
-    void delay_us(std::uint64_t) override {}
-    void tone(std::uint32_t) override {}
-    void trace(std::string_view) override {}
-};
 
 // A scratch folder mounted as C:, removed when the benchmark ends.
 class Drive {
   public:
-    Drive() : temp_("tess-dos-bench"), folder_(temp_.path()) {}
-    ~Drive() {
-        dos::bind(nullptr);
-        dos_.reset();
-    }
     void file(const std::string& name, std::size_t size) {
-        test_support::write_text(folder_ / name, std::string(size, 'x'));
+        test_support::write_text(kernel_.folder() / name, std::string(size, 'x'));
     }
     // Dates the folder's last change a minute back, as a user's picture
     // folder is: its listing may then be kept between requests.
@@ -49,20 +30,13 @@ class Drive {
         clock_gettime(CLOCK_REALTIME, &times[0]);
         times[0].tv_sec -= 60;
         times[1] = times[0];
-        utimensat(AT_FDCWD, folder_.c_str(), times, 0);
+        utimensat(AT_FDCWD, kernel_.folder().c_str(), times, 0);
     }
-    void mount() {
-        pc::MachineConfig config;
-        config.drives = {{'C', folder_.string(), false}};
-        dos_ = std::make_unique<pc::Dos>(config, host_);
-        dos::bind(dos_.get());
-    }
+    void mount() { kernel_.start(); }
 
   private:
-    test_support::TempFolder temp_;
-    fs::path folder_;
-    QuietHost host_;
-    std::unique_ptr<pc::Dos> dos_;
+    test_support::DosKernel kernel_{
+        test_support::MachineBuilder().drive('C').folder_prefix("tess-dos-bench")};
 };
 
 void list_folder(benchmark::State& state, bool long_names) {

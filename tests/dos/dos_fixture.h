@@ -5,51 +5,29 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_bind.h"
-#include "platform/dos/posix_calls.h"
 #include "tests/platform/fake_host.h"
 #include "tests/support/files.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/machine_builder.h"
 
-namespace dos_test {
-
-namespace fs = std::filesystem;
-namespace dos = pc::dos;
-
-inline std::vector<std::uint8_t> bytes_of(const std::string& text) {
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-using test_support::read_text;
-using test_support::write_text;
+namespace test_support {
 
 class DosTest : public ::testing::Test {
   protected:
-    DosTest() : folder_("tess-dos"), base_(folder_.path()), c_(base_ / "c") {
-        fs::create_directories(c_);
-    }
-    ~DosTest() override {
-        dos::bind(nullptr);
-        dos::set_fault_hook({});
-        dos_.reset();
-    }
+    DosTest()
+        : kernel_(MachineBuilder().drive('C').folder_prefix("tess-dos")), base_(kernel_.scratch()),
+          c_(kernel_.folder()) {}
 
     // Drive C: is folder c/ unless the configuration says otherwise.
-    void start(pc::MachineConfig config = {}) {
-        if (config.drives.empty())
-            config.drives.push_back({'C', c_.string(), false});
-        dos::bind(nullptr);
-        dos_ = std::make_unique<pc::Dos>(config, host_);
-        dos::bind(dos_.get());
-    }
+    void start(pc::MachineConfig config = {}) { kernel_.start(std::move(config)); }
 
     // Every name a find over `pattern` reports, in order.
     std::vector<std::string> listing(const std::string& pattern, std::uint8_t attributes) {
+        namespace dos = pc::dos;
         std::vector<std::string> names;
         dos::FindRecord record{};
         dos::set_disk_transfer_area(&record);
@@ -64,6 +42,7 @@ class DosTest : public ::testing::Test {
 
     // The whole contents of a file read through DOS, or "error N".
     std::string dos_contents(const std::string& path) {
+        namespace dos = pc::dos;
         std::uint16_t handle = 0, error = 0, done = 0;
         if (!dos::open_file(path, dos::OpenMode::read, handle, error))
             return "error " + std::to_string(error);
@@ -75,10 +54,24 @@ class DosTest : public ::testing::Test {
         return text;
     }
 
-    test_support::TempFolder folder_;
-    fs::path base_, c_;
-    pc::FakeHost host_;
-    std::unique_ptr<pc::Dos> dos_;
+    DosKernel kernel_;
+    // The scratch folder, and drive C's folder c/ in it.
+    std::filesystem::path base_, c_;
 };
+
+} // namespace test_support
+
+namespace dos_test {
+
+namespace fs = std::filesystem;
+namespace dos = pc::dos;
+
+inline std::vector<std::uint8_t> bytes_of(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+using test_support::DosTest;
+using test_support::read_text;
+using test_support::write_text;
 
 } // namespace dos_test

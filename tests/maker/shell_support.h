@@ -2,17 +2,18 @@
 // globals put back to their start values and mode 4 on the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "host/headless/scripted_machine.h"
 #include "maker/shell/input.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/menu.h"
 #include "maker/shell/screen.h"
 #include "platform/pc.h"
+#include "tests/support/machine_builder.h"
 
 namespace shell_test {
 
@@ -32,17 +33,20 @@ inline pc::MachineConfig config_with(pc::MouseSetup mouse,
     return config;
 }
 
+} // namespace shell_test
+
+namespace test_support {
+
 // The machine, installed from construction; the screen in mode 4, cleared.
-class ShellMachine {
+class ShellMachine : public ScriptedTestMachine {
   public:
-    explicit ShellMachine(const std::string& script = "",
-                          const pc::MachineConfig& config = config_with(pc::MouseSetup::present))
-        : machine_(script, config) {
-        reset_shell_state();
+    explicit ShellMachine(
+        const std::string& script = "",
+        const pc::MachineConfig& config = shell_test::config_with(pc::MouseSetup::present))
+        : ScriptedTestMachine(script, MachineBuilder().config(config)) {
+        shell_test::reset_shell_state();
         maker::enter_graphics_mode();
     }
-    host::ScriptedMachine& machine() { return machine_; }
-    int run(const std::function<void()>& program) { return machine_.run(program); }
 
     std::uint8_t* screen() { return maker::screen_memory(); }
     std::vector<std::uint8_t> screen_copy() { return {screen(), screen() + maker::screen_size}; }
@@ -56,9 +60,12 @@ class ShellMachine {
         for (std::size_t k = 0; k < maker::screen_size; ++k)
             screen()[k] = static_cast<std::uint8_t>(k * 7 + 3);
     }
-
-  private:
-    host::ScriptedMachine machine_;
 };
+
+} // namespace test_support
+
+namespace shell_test {
+
+using test_support::ShellMachine;
 
 } // namespace shell_test

@@ -17,10 +17,20 @@ inline std::string case_name(const char* what) {
     return name;
 }
 
-class PictureMachine : public pc::ScratchMachine {
+} // namespace picture_test
+
+namespace test_support {
+
+class PictureMachine : public ScratchMachine {
   public:
     explicit PictureMachine(pc::AdapterKind adapter) : ScratchMachine(adapter, "tess-picture") {}
     pc::Display& display() { return machine().display(); }
 };
+
+} // namespace test_support
+
+namespace picture_test {
+
+using test_support::PictureMachine;
 
 } // namespace picture_test

@@ -4,46 +4,42 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "platform/display/display.h"
 #include "platform/graphics/graphics.h"
-#include "platform/machine.h"
-#include "tests/platform/fake_host.h"
+#include "tests/support/machine_builder.h"
 
-namespace pc {
+namespace test_support {
 
 class GraphicsTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        bgi::reset_graphics_kernel();
-        install_machine(nullptr);
-    }
+    void TearDown() override { bgi::reset_graphics_kernel(); }
 
-    void fit(AdapterKind adapter) {
+    void fit(pc::AdapterKind adapter) {
         bgi::reset_graphics_kernel();
-        install_machine(nullptr);
-        machine_.reset();
-        MachineConfig config;
-        config.adapter = adapter;
-        machine_ = std::make_unique<Machine>(config, host_);
-        install_machine(machine_.get());
+        machine_.refit(adapter);
         for (auto d : {bgi::BuiltinDriver::cga, bgi::BuiltinDriver::att, bgi::BuiltinDriver::egavga,
                        bgi::BuiltinDriver::herc})
             bgi::registerbgidriver(d);
     }
 
     // Fits the adapter and opens the mode; fails the test when it does not open.
-    void open(AdapterKind adapter, int driver, int mode) {
+    void open(pc::AdapterKind adapter, int driver, int mode) {
         fit(adapter);
         bgi::initgraph(&driver, &mode, "");
         ASSERT_EQ(bgi::graphresult(), bgi::grOk);
     }
 
-    Display& display() { return machine_->display(); }
+    pc::Display& display() { return machine_.machine().display(); }
 
-    FakeHost host_;
-    std::unique_ptr<Machine> machine_;
+    FakeMachine machine_;
+    // The one host of every machine fitted.
+    FakeHost& host_ = machine_.host();
 };
+
+} // namespace test_support
+
+namespace pc {
+
+using test_support::GraphicsTest;
 
 } // namespace pc

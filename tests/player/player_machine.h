@@ -8,9 +8,9 @@
 #include "../platform/scratch_machine.h"
 #include "player/shell/globals.h"
 
-namespace player_test {
+namespace test_support {
 
-class PlayerMachine : public pc::ScratchMachine {
+class PlayerMachine : public ScratchMachine {
   public:
     explicit PlayerMachine(pc::AdapterKind adapter = pc::AdapterKind::vga)
         : ScratchMachine(adapter, "tess-player") {
@@ -25,5 +25,11 @@ class PlayerMachine : public pc::ScratchMachine {
         return found;
     }
 };
+
+} // namespace test_support
+
+namespace player_test {
+
+using test_support::PlayerMachine;
 
 } // namespace player_test
