@@ -177,6 +177,9 @@ int convert_command(const std::vector<std::string>& args) {
         return fail("convert",
                     o.files[0] + ": not a screen picture (use 'tesspic make' for photos)",
                     exit_bad_file);
+    if (report.empty_picture)
+        return fail("convert", o.files[0] + ": an empty picture (it holds no picture data)",
+                    exit_bad_file);
     bool packed = report.kind == FileKind::packed_screen;
     picture::ScreenPicture pic;
     picture::decode_screen_picture(bytes, packed, picture::HeaderRule::first_byte,

@@ -151,10 +151,10 @@ bool read_any_picture(const std::string& path, RgbImage& image, std::string& err
     }
     if (!report.well_formed) {
         // The same verdict as info's, with its reason.
-        error = "damaged or truncated";
+        error = report.empty_picture ? "" : "damaged or truncated: ";
         for (const std::string& line : report.lines)
             if (line.rfind("problem: ", 0) == 0) {
-                error += ": " + line.substr(9);
+                error += line.substr(9);
                 break;
             }
         return false;

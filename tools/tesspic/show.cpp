@@ -9,6 +9,7 @@
 #include "host/common/options.h"
 #include "host/headless/scripted_machine.h"
 #include "maker/functions/library_reader.h"
+#include "picture/ilbm_format.h"
 #include "platform/graphics/graphics.h"
 #include "player/pictures/ilbm_reader.h"
 #include "player/pictures/screen_loader.h"
@@ -105,12 +106,23 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
                  const std::string& output) {
     pc::Frame frame;
     std::string problem, error;
-    // An ILBM on the EGA/VGA planes needs no machine to give the reader's frame.
-    std::array<std::uint32_t, 16> rgb_of{};
-    if (kind == FileKind::ilbm && colours_from_ilbm_rules(bytes, adapter, frame, rgb_of)) {
-        if (!write_shown(output, frame.width, frame.height, frame.colours, rgb_of, error))
-            return fail("show", error, exit_bad_file);
-        return exit_ok;
+    if (kind == FileKind::ilbm) {
+        picture::IlbmPicture decoded;
+        if (picture::decode_ilbm(bytes, decoded) == picture::IlbmStatus::ok) {
+            const picture::BitmapHeader& h = decoded.header;
+            if (h.width == 0 || h.height == 0)
+                return fail("show", input + ": " + empty_picture_text(h.width, h.height),
+                            exit_bad_file);
+            // On the EGA/VGA planes no machine is needed to give the reader's frame.
+            std::array<std::uint32_t, 16> rgb_of{};
+            if (colours_from_ilbm_picture(std::move(decoded), adapter, frame, rgb_of)) {
+                if (!write_shown(output, frame.width, frame.height, frame.colours, rgb_of, error))
+                    return fail("show", error, exit_bad_file);
+                return exit_ok;
+            }
+        }
+    } else if (describe_file(input, bytes).empty_picture) {
+        return fail("show", input + ": an empty picture (it holds no picture data)", exit_bad_file);
     }
     if (!frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem))
         return fail("show", input + ": " + problem, exit_bad_file);

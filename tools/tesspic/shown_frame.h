@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/ilbm_format.h"
 #include "platform/frame.h"
 #include "platform/machine_types.h"
 #include "tools/tesspic/file_kinds.h"
@@ -32,5 +33,8 @@ bool frame_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind a
 // each of the 16 shows: what a PPM or PGM is written from.
 bool colours_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
                              pc::Frame& frame, std::array<std::uint32_t, 16>& rgb_of);
+// The same from a picture already decoded (picture::IlbmStatus::ok).
+bool colours_from_ilbm_picture(picture::IlbmPicture picture, pc::AdapterKind adapter,
+                               pc::Frame& frame, std::array<std::uint32_t, 16>& rgb_of);
 
 } // namespace tesspic
