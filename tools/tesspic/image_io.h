@@ -23,6 +23,10 @@ constexpr int max_picture_side = 65535;
 // What a picture from standard input may take of the temporary folder.
 constexpr std::size_t max_standard_input = std::size_t(1) << 30;
 
+// Whether a picture of this size is within the limits above; if not,
+// `error` says so.  Checked before a picture's pixels are allocated.
+bool picture_size_allowed(long long width, long long height, std::string& error);
+
 // Reads a PNG or JPEG (decided by content).  `min_width`/`min_height` let a
 // JPEG decoder scale down while decoding when the caller needs no more.
 // Truncated or damaged files are refused, as are pictures larger than the

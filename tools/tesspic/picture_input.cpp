@@ -7,6 +7,7 @@
 #include "picture/ilbm_format.h"
 #include "tools/tesspic/file_io.h"
 #include "tools/tesspic/file_kinds.h"
+#include "tools/tesspic/netpbm_input.h"
 #include "tools/tesspic/quantize.h"
 #include "tools/tesspic/screen_writer.h"
 
@@ -134,6 +135,15 @@ bool read_any_picture(const std::string& path, RgbImage& image, std::string& err
         close_input(file);
         return ok;
     }
+    // A name that says screen picture or ILBM is one, whatever its first bytes.
+    const FileKind named = kind_of(path, {});
+    const bool program_picture = named == FileKind::raw_screen ||
+                                 named == FileKind::packed_screen || named == FileKind::ilbm;
+    if (!program_picture && is_netpbm(magic, got)) {
+        bool ok = read_netpbm(file, image, error);
+        close_input(file);
+        return ok;
+    }
     std::vector<unsigned char> bytes;
     bool longer = false;
     bool read = read_input(file, path, bytes, longer);
@@ -146,7 +156,7 @@ bool read_any_picture(const std::string& path, RgbImage& image, std::string& err
     bool picture = report.kind == FileKind::raw_screen || report.kind == FileKind::packed_screen ||
                    report.kind == FileKind::ilbm;
     if (!picture) {
-        error = "not a picture tesspic reads (PNG, JPEG, IFF ILBM or a screen picture)";
+        error = "not a picture tesspic reads (PNG, JPEG, netpbm, IFF ILBM or a screen picture)";
         return false;
     }
     if (!report.well_formed) {
