@@ -213,8 +213,9 @@ const std::vector<Command>& commands() {
          "readers.  A Print Shop library (.NAM, .PNM, .DAT or .POG) becomes a contact\n"
          "sheet of its graphics with their names, at most the first 1200 (it says so\n"
          "when there are more).  OUT ending in .ppm is a PPM, in .pgm a PGM of the\n"
-         "colour numbers (not for a contact sheet), else a PNG; - writes a PPM to\n"
-         "standard output, for netpbm's tools.\n",
+         "colour numbers (not for a contact sheet; its maxval is the mode's highest\n"
+         "colour number: 1, 3 or 15), else a PNG; - writes a PPM to standard output,\n"
+         "for netpbm's tools.\n",
          show_command},
         {"make",
          "usage: tesspic make IN -o OUT [--palette cga0|cga1|auto]\n"

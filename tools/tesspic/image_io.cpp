@@ -295,23 +295,28 @@ bool ends_with(const std::string& text, const char* tail) {
     return true;
 }
 
-std::vector<unsigned char> netpbm_header(const char* magic, int width, int height) {
+std::vector<unsigned char> netpbm_header(const char* magic, int width, int height,
+                                         int maxval = 255) {
     const std::string header = std::string(magic) + "\n" + std::to_string(width) + " " +
-                               std::to_string(height) + "\n255\n";
+                               std::to_string(height) + "\n" + std::to_string(maxval) + "\n";
     return {header.begin(), header.end()};
 }
 
 } // namespace
 
 bool write_shown(const std::string& path, int width, int height, const std::uint32_t* rgb,
-                 const std::vector<std::uint8_t>* colours, std::string& error) {
+                 const std::vector<std::uint8_t>* colours, int highest_colour, std::string& error) {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (ends_with(path, ".pgm")) {
         if (colours == nullptr || colours->size() != pixels) {
             error = "cannot write " + path + ": this picture has no colour numbers";
             return false;
         }
-        std::vector<unsigned char> bytes = netpbm_header("P5", width, height);
+        // No number may stand above the maxval, whatever the mode says.
+        int maxval = std::max(highest_colour, 1);
+        for (std::uint8_t c : *colours)
+            maxval = std::max<int>(maxval, c);
+        std::vector<unsigned char> bytes = netpbm_header("P5", width, height, maxval);
         bytes.insert(bytes.end(), colours->begin(), colours->end());
         return write_whole_file(path, bytes, error);
     }
@@ -330,7 +335,7 @@ bool write_shown(const std::string& path, int width, int height, const std::uint
 }
 
 bool write_shown(const std::string& path, int width, int height,
-                 const std::vector<std::uint8_t>& colours,
+                 const std::vector<std::uint8_t>& colours, int highest_colour,
                  const std::array<std::uint32_t, 16>& rgb_of, std::string& error) {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (colours.size() != pixels) {
@@ -366,7 +371,7 @@ bool write_shown(const std::string& path, int width, int height,
         return write_whole_file(path, bytes, error);
     }
     if (ends_with(path, ".pgm"))
-        return write_shown(path, width, height, nullptr, &colours, error);
+        return write_shown(path, width, height, nullptr, &colours, highest_colour, error);
     return write_encoded_png(
         path,
         [&](std::FILE* file) {

@@ -10,6 +10,7 @@
 #include "host/headless/scripted_machine.h"
 #include "maker/functions/library_reader.h"
 #include "picture/ilbm_format.h"
+#include "platform/display/display.h"
 #include "platform/graphics/graphics.h"
 #include "player/pictures/ilbm_reader.h"
 #include "player/pictures/screen_loader.h"
@@ -62,7 +63,8 @@ pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter
 
 bool frame_from_reader(const std::string& input, FileKind kind,
                        const std::vector<unsigned char>& bytes, pc::AdapterKind adapter,
-                       const std::string& adapter_name, pc::Frame& frame, std::string& problem) {
+                       const std::string& adapter_name, pc::Frame& frame, std::string& problem,
+                       int* highest_colour) {
     // The readers pick the format by name, as the player's file menu gives it.
     std::string ext = extension_of(input);
     if (kind == FileKind::ilbm && ext != ".lbm" && ext != ".iff")
@@ -96,6 +98,8 @@ bool frame_from_reader(const std::string& input, FileKind kind,
     if (!problem.empty())
         return false;
     frame = machine.frame();
+    if (highest_colour)
+        *highest_colour = machine.machine().display().mode().colours - 1;
     return true;
 }
 
@@ -116,7 +120,9 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
             // On the EGA/VGA planes no machine is needed to give the reader's frame.
             std::array<std::uint32_t, 16> rgb_of{};
             if (colours_from_ilbm_picture(std::move(decoded), adapter, frame, rgb_of)) {
-                if (!write_shown(output, frame.width, frame.height, frame.colours, rgb_of, error))
+                // The EGA/VGA planes: sixteen colours.
+                if (!write_shown(output, frame.width, frame.height, frame.colours, 15, rgb_of,
+                                 error))
                     return fail("show", error, exit_bad_file);
                 return exit_ok;
             }
@@ -124,9 +130,12 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
     } else if (describe_file(input, bytes).empty_picture) {
         return fail("show", input + ": an empty picture (it holds no picture data)", exit_bad_file);
     }
-    if (!frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem))
+    int highest_colour = 0;
+    if (!frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem,
+                           &highest_colour))
         return fail("show", input + ": " + problem, exit_bad_file);
-    if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours, error))
+    if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours,
+                     highest_colour, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;
 }
@@ -222,7 +231,7 @@ int show_library(const std::string& input, const std::string& output) {
                     frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
             }
     }
-    if (!write_shown(output, sheet.width, sheet.height, sheet.rgb.data(), nullptr, error))
+    if (!write_shown(output, sheet.width, sheet.height, sheet.rgb.data(), nullptr, 0, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;
 }

@@ -18,10 +18,12 @@
 namespace tesspic {
 
 // Runs the player's reader for `kind` on a machine with `adapter`; false
-// with `problem` (in the user's words) when it shows nothing.
+// with `problem` (in the user's words) when it shows nothing.  The highest
+// colour number of the mode it leaves goes to `highest_colour` when given.
 bool frame_from_reader(const std::string& input, FileKind kind,
                        const std::vector<unsigned char>& bytes, pc::AdapterKind adapter,
-                       const std::string& adapter_name, pc::Frame& frame, std::string& problem);
+                       const std::string& adapter_name, pc::Frame& frame, std::string& problem,
+                       int* highest_colour = nullptr);
 
 // The frame the reader gives for an ILBM on an EGA or VGA, from
 // picture::decode_ilbm.  False, with `frame` untouched, wherever these rules
