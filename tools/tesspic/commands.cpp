@@ -77,6 +77,25 @@ bool parse(const char* command, const std::vector<std::string>& args, Options& o
     return true;
 }
 
+// A packed picture has no palette bytes, so a raw one's colours cannot go
+// with it; without palette bytes the player's colours change all the same.
+void warn_palette_lost(const std::string& input, const std::string& output,
+                       const picture::ScreenPalette& palette) {
+    const std::string standard = palette_values_text(packed_picture_palette);
+    if (palette != picture::ScreenPalette{})
+        std::fprintf(stderr,
+                     "tesspic convert: %s: a packed picture carries no palette, so its palette "
+                     "(%s) cannot be kept; the player shows %s with its standard colours (%s)\n",
+                     input.c_str(), palette_values_text(palette).c_str(), output.c_str(),
+                     standard.c_str());
+    else
+        std::fprintf(stderr,
+                     "tesspic convert: %s: the player shows %s with its standard colours (%s), "
+                     "not those of a raw picture without palette bytes (%s)\n",
+                     input.c_str(), output.c_str(), standard.c_str(),
+                     palette_values_text(picture::player_substitute_palette).c_str());
+}
+
 } // namespace
 
 int fail(const char* command, const std::string& message, int code) {
@@ -186,12 +205,14 @@ int convert_command(const std::vector<std::string>& args) {
                                    picture::player_data_limit, pic);
     ScreenImage screen = pic.image;
     if (packed) {
-        // A packed picture carries no palette; keep the gap free of stray bytes.
-        for (std::size_t offset : picture::palette_offsets)
-            screen[offset] = 0;
+        // A raw picture keeps the colours the packed one is shown with.
+        for (std::size_t i = 0; i < picture::palette_offsets.size(); ++i)
+            screen[picture::palette_offsets[i]] = packed_picture_palette[i];
     }
     if (!write_whole_file(o.output, encode_file(kind, screen, shown_colours(pic, packed)), error))
         return fail("convert", error, exit_bad_file);
+    if (!packed && (kind == OutputKind::pak || kind == OutputKind::rlb))
+        warn_palette_lost(o.files[0], o.output, pic.palette);
     return exit_ok;
 }
 
@@ -243,7 +264,11 @@ const std::vector<Command>& commands() {
          "and to IFF ILBM (.lbm), reading IN as the player does (its first 16391\n"
          "bytes; a short picture shows black where it ends).  IN may be - .  OUT is\n"
          "replaced as by make.  OUT ending in .png, .ppm or .pgm, or - (a PPM on\n"
-         "standard output), gets the picture as show draws it.\n",
+         "standard output), gets the picture as show draws it.\n\n"
+         "Packed pictures (.pak .rlb) carry no palette; the player shows them with\n"
+         "its standard colours.  A packed picture made raw gets those colours as its\n"
+         "palette bytes, so it looks as before; a raw picture made packed loses its\n"
+         "colours, which convert says on standard error.\n",
          convert_command},
     };
     return all;

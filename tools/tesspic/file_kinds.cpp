@@ -42,7 +42,7 @@ FileKind kind_by_extension(const std::string& ext) {
 std::string palette_text(const picture::ScreenPalette& p) {
     if (p == picture::ScreenPalette{})
         return "none (the programs use their standard colours)";
-    return hex(p[0]) + " " + hex(p[1]) + " " + hex(p[2]) + " " + hex(p[3]);
+    return palette_values_text(p);
 }
 
 void describe_screen(const std::string& ext, const std::vector<std::uint8_t>& bytes, bool packed,
@@ -171,6 +171,10 @@ void describe_data(const std::string& ext, const std::vector<std::uint8_t>& byte
 }
 
 } // namespace
+
+std::string palette_values_text(const picture::ScreenPalette& p) {
+    return hex(p[0]) + " " + hex(p[1]) + " " + hex(p[2]) + " " + hex(p[3]);
+}
 
 std::string empty_picture_text(long long width, long long height) {
     return "an empty picture (" + std::to_string(width) + " x " + std::to_string(height) +

@@ -114,9 +114,8 @@ bool ilbm_rgb(const std::vector<unsigned char>& bytes, RgbImage& image, std::str
 } // namespace
 
 std::array<std::uint32_t, 4> shown_colours(const picture::ScreenPicture& pic, bool packed) {
-    static const picture::ScreenPalette standard = {0x00, 0x13, 0x15, 0x17};
     picture::ScreenPalette p =
-        packed ? standard
+        packed ? packed_picture_palette
                : picture::effective_palette(pic.image, picture::player_substitute_palette);
     return {rgb_of_register(p[0]), rgb_of_register(p[1]), rgb_of_register(p[2]),
             rgb_of_register(p[3])};
