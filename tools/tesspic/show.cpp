@@ -8,6 +8,7 @@
 
 #include "host/common/options.h"
 #include "host/headless/scripted_machine.h"
+#include "maker/functions/function_globals.h"
 #include "maker/functions/library_reader.h"
 #include "picture/ilbm_format.h"
 #include "platform/display/display.h"
@@ -188,8 +189,25 @@ int show_library(const std::string& input, const std::string& output) {
     sheet.height = sheet_rows * cell_h + 4;
     sheet.rgb.assign(std::size_t(sheet.width) * sheet.height, 0xFFFFFF);
 
+    // The graphics as the maker's picker has them: read by its own reader,
+    // a page of four at a time, from copies of the two files.
     ScratchDrive drive;
+    const std::string library = pog ? "LIBRARY.PNM" : "LIBRARY.NAM";
+    if (!drive.put(library, names) || !drive.put(pog ? "LIBRARY.POG" : "LIBRARY.DAT", data))
+        return fail("show", "cannot make a scratch folder", exit_bad_file);
     host::ScriptedMachine machine({}, machine_for(drive, pc::AdapterKind::vga));
+    const std::size_t pages = (count + maker::page_slots - 1) / maker::page_slots;
+    std::vector<std::uint8_t> page_names(pages * maker::page_slots * maker::name_record_bytes);
+    std::vector<std::uint8_t> graphics(pages * maker::page_slots * maker::graphic_bytes);
+    machine.run([&] {
+        std::snprintf(maker::names_path, sizeof maker::names_path, "C:\\%s", library.c_str());
+        maker::pair_data_path();
+        for (std::size_t page = 0; page < pages; ++page)
+            maker::read_library_page_into(
+                std::uint16_t(page * maker::page_slots), false,
+                &page_names[page * maker::page_slots * maker::name_record_bytes],
+                &graphics[page * maker::page_slots * maker::graphic_bytes]);
+    });
     for (std::size_t first = 0; first < count; first += per_page) {
         std::size_t last = std::min(count, first + per_page);
         machine.run([&] {
@@ -202,20 +220,16 @@ int show_library(const std::string& input, const std::string& output) {
             for (std::size_t g = first; g < last; ++g) {
                 int slot = int(g - first), x0 = 2 + (slot % per_row) * cell_w + 9,
                     y0 = 2 + (slot / per_row) * cell_h + 2;
-                const unsigned char* bitmap = nullptr;
-                std::size_t at = lead + g * maker::graphic_bytes;
-                if (at + maker::graphic_bytes <= data.size())
-                    bitmap = &data[at];
+                const std::uint8_t* bitmap = &graphics[g * maker::graphic_bytes];
                 for (int y = 0; y < maker::graphic_rows; ++y)
                     for (int x = 0; x < 88; ++x) {
                         bool ink =
-                            bitmap &&
                             (bitmap[y * maker::graphic_row_bytes + x / 8] >> (7 - x % 8)) & 1;
                         bgi::putpixel(x0 + x, y0 + y, ink ? 0 : 15);
                     }
                 char name[maker::name_text_length + 1] = {};
                 for (int k = 0; k < maker::name_text_length; ++k) {
-                    char c = char(names[g * maker::name_record_bytes + k]);
+                    char c = char(page_names[g * maker::name_record_bytes + k]);
                     if (c == 0)
                         break;
                     name[k] = std::isprint(static_cast<unsigned char>(c)) ? c : '?';
