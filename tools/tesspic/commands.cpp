@@ -270,6 +270,27 @@ const std::vector<Command>& commands() {
          "palette bytes, so it looks as before; a raw picture made packed loses its\n"
          "colours, which convert says on standard error.\n",
          convert_command},
+        {"palette",
+         "usage: tesspic palette FILE PALETTE [-o OUT]\n\n"
+         "Sets the four palette bytes of a raw screen picture (.pic .scn .dab .dax),\n"
+         "the colours the player (on EGA and VGA) and the maker show it with.  The\n"
+         "maker stores none, and the two programs show a picture without them in\n"
+         "different colours: the maker in 0x00 0x14 0x11 0x1F, the player in\n"
+         "0x00 0x03 0x04 0x07.  PALETTE is one of\n"
+         "  maker   0x00,0x14,0x11,0x1F  black, light red, light blue, white: the\n"
+         "                               maker's colours\n"
+         "  player  0x00,0x03,0x04,0x07  black, cyan, red, light grey: the player's\n"
+         "                               colours for a picture without palette bytes\n"
+         "  cga0    0x00,0x12,0x14,0x16  black, light green, light red, yellow\n"
+         "  cga1    0x00,0x13,0x15,0x17  black, light cyan, light magenta, white: the\n"
+         "                               player's standard colours\n"
+         "  none    0,0,0,0              no palette bytes: each program its own\n"
+         "or four register values 0-0x3F (decimal or 0x hex) for registers 0-3, such\n"
+         "as 0x00,0x14,0x11,0x1F.  Nothing else of the file changes.  OUT (FILE\n"
+         "itself when not given) must end as FILE does and is replaced as by make;\n"
+         "- writes to standard output.  Packed pictures carry no palette bytes, and\n"
+         "a file 'tesspic info' calls not well-formed is left as it is (exit code 1).\n",
+         palette_command},
     };
     return all;
 }
