@@ -16,12 +16,12 @@ namespace {
 
 struct Netpbm {
     std::string magic;
-    int width = 0, height = 0;
+    int width = 0, height = 0, maxval = 0;
     std::string pixels; // what follows the header
 };
 
-// A binary PPM or PGM as tesspic writes it: magic, size and 255 on lines of
-// their own.
+// A binary PPM or PGM as tesspic writes it: magic, size and maxval on lines
+// of their own.
 Netpbm parse_netpbm(const std::string& bytes) {
     Netpbm p;
     std::size_t first = bytes.find('\n');
@@ -31,7 +31,7 @@ Netpbm parse_netpbm(const std::string& bytes) {
         return p;
     p.magic = bytes.substr(0, first);
     std::sscanf(bytes.substr(first + 1, second - first - 1).c_str(), "%d %d", &p.width, &p.height);
-    if (bytes.substr(second + 1, third - second - 1) != "255")
+    if (std::sscanf(bytes.substr(second + 1, third - second - 1).c_str(), "%d", &p.maxval) != 1)
         return Netpbm{};
     p.pixels = bytes.substr(third + 1);
     return p;
@@ -63,6 +63,7 @@ TEST(TesspicNetpbm, PpmAndPgmAgreeWithThePngOfEverySample) {
         const Netpbm pgm = parse_netpbm(test_support::read_text(dir.file("s.pgm")));
         ASSERT_EQ(ppm.magic, "P6") << sample;
         ASSERT_EQ(pgm.magic, "P5") << sample;
+        EXPECT_EQ(ppm.maxval, 255) << sample;
         ASSERT_EQ(ppm.width, png.width) << sample;
         ASSERT_EQ(ppm.height, png.height) << sample;
         ASSERT_EQ(pgm.width, png.width) << sample;
@@ -86,6 +87,50 @@ TEST(TesspicNetpbm, PpmAndPgmAgreeWithThePngOfEverySample) {
         EXPECT_EQ(mismatched, 0u) << sample;
         EXPECT_LT(colour_of.rbegin()->first, 16) << sample;
     }
+}
+
+// The PGM's maxval is the mode's highest colour number, so the numbers read
+// back exactly and a viewer shows them as distinct greys.
+TEST(TesspicNetpbm, ThePgmsMaxvalIsTheModesHighestColourNumber) {
+    e2e::TempDir dir;
+    const std::string tool = e2e::binary("tesspic");
+    struct Case {
+        const char* sample;
+        const char* adapter;
+        int maxval;
+    } cases[] = {
+        {"MOSAIC.DAB", "vga", 3},        {"CASTLE.RLB", "ega", 3}, {"MOSAIC.DAB", "hercules", 1},
+        {"AQUARIUM.LBM", "vga", 15},     {"KITES.IFF", "ega", 15}, {"KITES.IFF", "cga", 3},
+        {"AQUARIUM.LBM", "hercules", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + " on " + c.adapter);
+        const std::string in = e2e::source(std::string("samples/") + c.sample);
+        auto r = e2e::run(tool, {"show", in, "-o", "s.pgm", "--adapter", c.adapter}, dir.path());
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const Netpbm pgm = parse_netpbm(test_support::read_text(dir.file("s.pgm")));
+        EXPECT_EQ(pgm.maxval, c.maxval);
+        std::map<int, int> used;
+        for (char number : pgm.pixels)
+            ++used[std::uint8_t(number)];
+        EXPECT_LE(used.rbegin()->first, c.maxval);
+        EXPECT_GT(used.size(), 1u) << "a picture of one colour shows nothing of the scale";
+    }
+    // A screen picture's numbers are its pixels' two bits, read back exactly.
+    auto r = e2e::run(tool, {"show", e2e::source("samples/MOSAIC.DAB"), "-o", "m.pgm"}, dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Netpbm pgm = parse_netpbm(test_support::read_text(dir.file("m.pgm")));
+    const std::string image = test_support::read_text(e2e::source("samples/MOSAIC.DAB"));
+    ASSERT_EQ(pgm.width, 320);
+    ASSERT_EQ(pgm.height, 200);
+    std::size_t differ = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const int byte = std::uint8_t(image[(y & 1) * 8192 + (y >> 1) * 80 + x / 4]);
+            differ += std::uint8_t(pgm.pixels[std::size_t(y) * 320 + x]) !=
+                      ((byte >> (6 - 2 * (x & 3))) & 3);
+        }
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST(TesspicNetpbm, AContactSheetHasNoColourNumbers) {

@@ -77,6 +77,25 @@ bool parse(const char* command, const std::vector<std::string>& args, Options& o
     return true;
 }
 
+// A packed picture has no palette bytes, so a raw one's colours cannot go
+// with it; without palette bytes the player's colours change all the same.
+void warn_palette_lost(const std::string& input, const std::string& output,
+                       const picture::ScreenPalette& palette) {
+    const std::string standard = palette_values_text(packed_picture_palette);
+    if (palette != picture::ScreenPalette{})
+        std::fprintf(stderr,
+                     "tesspic convert: %s: a packed picture carries no palette, so its palette "
+                     "(%s) cannot be kept; the player shows %s with its standard colours (%s)\n",
+                     input.c_str(), palette_values_text(palette).c_str(), output.c_str(),
+                     standard.c_str());
+    else
+        std::fprintf(stderr,
+                     "tesspic convert: %s: the player shows %s with its standard colours (%s), "
+                     "not those of a raw picture without palette bytes (%s)\n",
+                     input.c_str(), output.c_str(), standard.c_str(),
+                     palette_values_text(picture::player_substitute_palette).c_str());
+}
+
 } // namespace
 
 int fail(const char* command, const std::string& message, int code) {
@@ -177,18 +196,23 @@ int convert_command(const std::vector<std::string>& args) {
         return fail("convert",
                     o.files[0] + ": not a screen picture (use 'tesspic make' for photos)",
                     exit_bad_file);
+    if (report.empty_picture)
+        return fail("convert", o.files[0] + ": an empty picture (it holds no picture data)",
+                    exit_bad_file);
     bool packed = report.kind == FileKind::packed_screen;
     picture::ScreenPicture pic;
     picture::decode_screen_picture(bytes, packed, picture::HeaderRule::first_byte,
                                    picture::player_data_limit, pic);
     ScreenImage screen = pic.image;
     if (packed) {
-        // A packed picture carries no palette; keep the gap free of stray bytes.
-        for (std::size_t offset : picture::palette_offsets)
-            screen[offset] = 0;
+        // A raw picture keeps the colours the packed one is shown with.
+        for (std::size_t i = 0; i < picture::palette_offsets.size(); ++i)
+            screen[picture::palette_offsets[i]] = packed_picture_palette[i];
     }
     if (!write_whole_file(o.output, encode_file(kind, screen, shown_colours(pic, packed)), error))
         return fail("convert", error, exit_bad_file);
+    if (!packed && (kind == OutputKind::pak || kind == OutputKind::rlb))
+        warn_palette_lost(o.files[0], o.output, pic.palette);
     return exit_ok;
 }
 
@@ -210,19 +234,21 @@ const std::vector<Command>& commands() {
          "readers.  A Print Shop library (.NAM, .PNM, .DAT or .POG) becomes a contact\n"
          "sheet of its graphics with their names, at most the first 1200 (it says so\n"
          "when there are more).  OUT ending in .ppm is a PPM, in .pgm a PGM of the\n"
-         "colour numbers (not for a contact sheet), else a PNG; - writes a PPM to\n"
-         "standard output, for netpbm's tools.\n",
+         "colour numbers (not for a contact sheet; its maxval is the mode's highest\n"
+         "colour number: 1, 3 or 15), else a PNG; - writes a PPM to standard output,\n"
+         "for netpbm's tools.\n",
          show_command},
         {"make",
          "usage: tesspic make IN -o OUT [--palette cga0|cga1|auto]\n"
          "                   [--dither none|ordered|floyd] [--fit pad|crop]\n\n"
-         "Turns a photo or drawing (PNG or JPEG, also an IFF ILBM or screen picture)\n"
-         "into a four-colour 320 x 200 picture, fitted to the 4:3 screen.  Pictures of\n"
-         "up to 100 million pixels and 65535 pixels a side are taken; larger ones are\n"
+         "Turns a photo or drawing (PNG, JPEG or netpbm's PBM, PGM, PPM and PAM, also\n"
+         "an IFF ILBM or screen picture) into a four-colour 320 x 200 picture, fitted\n"
+         "to the 4:3 screen; an alpha channel is ignored.  Pictures of up to 100\n"
+         "million pixels and 65535 pixels a side are taken; larger ones are\n"
          "refused (exit code 1).  A file that is damaged or ends before its picture\n"
-         "does (a truncated PNG or JPEG alike; a screen picture or ILBM that 'tesspic\n"
-         "info' calls not well-formed) is refused with exit code 1 and nothing is\n"
-         "written.  CMYK JPEGs are taken.\n\n"
+         "does (a truncated PNG, JPEG or netpbm picture alike; a screen picture or\n"
+         "ILBM that 'tesspic info' calls not well-formed) is refused with exit code 1\n"
+         "and nothing is written.  CMYK JPEGs are taken.\n\n"
          "OUT ends in .dab, .pic, .scn, .dax, .pak, .rlb or .lbm.  --palette auto (the\n"
          "default) picks the best four of the sixteen colours, stored in the picture\n"
          "for EGA and VGA; cga0 and cga1 are the bright CGA colour sets.  --dither\n"
@@ -238,8 +264,33 @@ const std::vector<Command>& commands() {
          "and to IFF ILBM (.lbm), reading IN as the player does (its first 16391\n"
          "bytes; a short picture shows black where it ends).  IN may be - .  OUT is\n"
          "replaced as by make.  OUT ending in .png, .ppm or .pgm, or - (a PPM on\n"
-         "standard output), gets the picture as show draws it.\n",
+         "standard output), gets the picture as show draws it.\n\n"
+         "Packed pictures (.pak .rlb) carry no palette; the player shows them with\n"
+         "its standard colours.  A packed picture made raw gets those colours as its\n"
+         "palette bytes, so it looks as before; a raw picture made packed loses its\n"
+         "colours, which convert says on standard error.\n",
          convert_command},
+        {"palette",
+         "usage: tesspic palette FILE PALETTE [-o OUT]\n\n"
+         "Sets the four palette bytes of a raw screen picture (.pic .scn .dab .dax),\n"
+         "the colours the player (on EGA and VGA) and the maker show it with.  The\n"
+         "maker stores none, and the two programs show a picture without them in\n"
+         "different colours: the maker in 0x00 0x14 0x11 0x1F, the player in\n"
+         "0x00 0x03 0x04 0x07.  PALETTE is one of\n"
+         "  maker   0x00,0x14,0x11,0x1F  black, light red, light blue, white: the\n"
+         "                               maker's colours\n"
+         "  player  0x00,0x03,0x04,0x07  black, cyan, red, light grey: the player's\n"
+         "                               colours for a picture without palette bytes\n"
+         "  cga0    0x00,0x12,0x14,0x16  black, light green, light red, yellow\n"
+         "  cga1    0x00,0x13,0x15,0x17  black, light cyan, light magenta, white: the\n"
+         "                               player's standard colours\n"
+         "  none    0,0,0,0              no palette bytes: each program its own\n"
+         "or four register values 0-0x3F (decimal or 0x hex) for registers 0-3, such\n"
+         "as 0x00,0x14,0x11,0x1F.  Nothing else of the file changes.  OUT (FILE\n"
+         "itself when not given) must end as FILE does and is replaced as by make;\n"
+         "- writes to standard output.  Packed pictures carry no palette bytes, and\n"
+         "a file 'tesspic info' calls not well-formed is left as it is (exit code 1).\n",
+         palette_command},
     };
     return all;
 }

@@ -23,6 +23,7 @@ int info_command(const std::vector<std::string>& args);
 int show_command(const std::vector<std::string>& args);
 int make_command(const std::vector<std::string>& args);
 int convert_command(const std::vector<std::string>& args);
+int palette_command(const std::vector<std::string>& args);
 
 // Prints "tesspic NAME: MESSAGE" on stderr and returns `code`.
 int fail(const char* command, const std::string& message, int code);

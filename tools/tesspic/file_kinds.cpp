@@ -42,7 +42,7 @@ FileKind kind_by_extension(const std::string& ext) {
 std::string palette_text(const picture::ScreenPalette& p) {
     if (p == picture::ScreenPalette{})
         return "none (the programs use their standard colours)";
-    return hex(p[0]) + " " + hex(p[1]) + " " + hex(p[2]) + " " + hex(p[3]);
+    return palette_values_text(p);
 }
 
 void describe_screen(const std::string& ext, const std::vector<std::uint8_t>& bytes, bool packed,
@@ -63,14 +63,20 @@ void describe_screen(const std::string& ext, const std::vector<std::uint8_t>& by
         report.lines.push_back("lines: " + std::to_string(pic.stream_bytes / picture::line_bytes) +
                                " of 200");
         report.well_formed = pic.stream_bytes == picture::visible_bytes;
-        if (!report.well_formed)
+        report.empty_picture = pic.stream_bytes == 0;
+        if (report.empty_picture)
+            report.lines.push_back("problem: an empty picture (the stream fills no line)");
+        else if (!report.well_formed)
             report.lines.push_back("problem: the stream ends before line 199 is complete");
     } else {
         report.lines.push_back("data: " + std::to_string(pic.data_bytes) + " bytes");
         report.lines.push_back("palette: " + palette_text(pic.palette));
         report.well_formed = pic.data_bytes >= picture::visible_bytes + 192 ||
                              (ext == ".dab" && pic.data_bytes >= picture::maker_data_limit);
-        if (!report.well_formed)
+        report.empty_picture = pic.data_bytes == 0;
+        if (report.empty_picture)
+            report.lines.push_back("problem: an empty picture (no data bytes)");
+        else if (!report.well_formed)
             report.lines.push_back("problem: shorter than a screen image; the rest shows black");
         if (ext == ".dax" && !pic.header) {
             report.well_formed = false;
@@ -102,6 +108,12 @@ void describe_ilbm(const std::vector<std::uint8_t>& bytes, FileReport& report) {
     report.well_formed = status == picture::IlbmStatus::ok;
     if (!report.well_formed)
         report.lines.push_back(std::string("problem: ") + problems[int(status)]);
+    // Nothing to show, and nothing a photo could be made from.
+    if (report.well_formed && (h.width == 0 || h.height == 0)) {
+        report.well_formed = false;
+        report.empty_picture = true;
+        report.lines.push_back("problem: " + empty_picture_text(h.width, h.height));
+    }
     // The reader takes a cut-off body as colour 0; the file is still cut off.
     // (A decoded picture has its FORM head.)
     if (report.well_formed && 8 + (std::uint64_t(bytes[4]) << 24 | std::uint64_t(bytes[5]) << 16 |
@@ -159,6 +171,15 @@ void describe_data(const std::string& ext, const std::vector<std::uint8_t>& byte
 }
 
 } // namespace
+
+std::string palette_values_text(const picture::ScreenPalette& p) {
+    return hex(p[0]) + " " + hex(p[1]) + " " + hex(p[2]) + " " + hex(p[3]);
+}
+
+std::string empty_picture_text(long long width, long long height) {
+    return "an empty picture (" + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels)";
+}
 
 std::string extension_of(const std::string& name) {
     std::size_t slash = name.find_last_of("/\\");

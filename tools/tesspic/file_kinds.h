@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/screen_formats.h"
+
 namespace tesspic {
 
 enum class FileKind {
@@ -22,6 +24,7 @@ enum class FileKind {
 struct FileReport {
     FileKind kind = FileKind::unknown;
     bool well_formed = false;
+    bool empty_picture = false;     // a picture of no pixels, or with no data at all
     std::vector<std::string> lines; // "key: value" lines for the user
 };
 
@@ -35,6 +38,12 @@ FileReport describe_file(const std::string& name, const std::vector<std::uint8_t
 // The most bytes the toolkit reads of a file of the kind: all a valid file
 // can hold, or what the programs read of it.
 std::size_t largest_file_of(FileKind kind);
+
+// "0x00 0x14 0x11 0x1F": four palette register values for the user.
+std::string palette_values_text(const picture::ScreenPalette& palette);
+
+// "an empty picture (W x H pixels)": why a picture of no pixels is refused.
+std::string empty_picture_text(long long width, long long height);
 
 std::string extension_of(const std::string& name); // lower case, with the dot; "" if none
 

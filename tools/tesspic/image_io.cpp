@@ -26,17 +26,6 @@ std::string size_text(long long width, long long height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// Checked before a picture's pixels are allocated.
-bool size_allowed(long long width, long long height, std::string& error) {
-    if (width <= max_picture_side && height <= max_picture_side &&
-        width * height <= max_picture_pixels)
-        return true;
-    error = size_text(width, height) + " pixels is larger than tesspic takes (at most " +
-            std::to_string(max_picture_pixels / 1'000'000) + " million pixels, " +
-            std::to_string(max_picture_side) + " a side)";
-    return false;
-}
-
 struct PngState {
     std::jmp_buf jump;
     std::string message;
@@ -70,7 +59,8 @@ bool read_png(std::FILE* file, RgbImage& image, std::string& error) {
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_init_io(png, file);
     png_read_info(png, info);
-    if (!size_allowed(png_get_image_width(png, info), png_get_image_height(png, info), error))
+    if (!picture_size_allowed(png_get_image_width(png, info), png_get_image_height(png, info),
+                              error))
         png_error(png, "too large");
     png_set_expand(png);
     png_set_strip_16(png);
@@ -144,7 +134,7 @@ bool read_jpeg(std::FILE* file, RgbImage& image, std::string& error, int min_wid
     cinfo.mem->max_memory_to_use = jpeg_memory_limit;
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
-    if (!size_allowed(cinfo.image_width, cinfo.image_height, error))
+    if (!picture_size_allowed(cinfo.image_width, cinfo.image_height, error))
         jpeg_fail(reinterpret_cast<j_common_ptr>(&cinfo));
     // libjpeg turns no four-colour file into RGB; those come out as CMYK and
     // are converted here.
@@ -206,6 +196,16 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
+
+bool picture_size_allowed(long long width, long long height, std::string& error) {
+    if (width <= max_picture_side && height <= max_picture_side &&
+        width * height <= max_picture_pixels)
+        return true;
+    error = size_text(width, height) + " pixels is larger than tesspic takes (at most " +
+            std::to_string(max_picture_pixels / 1'000'000) + " million pixels, " +
+            std::to_string(max_picture_side) + " a side)";
+    return false;
+}
 
 bool is_png_or_jpeg(const unsigned char* magic, std::size_t size) {
     return (size >= 8 && png_sig_cmp(magic, 0, 8) == 0) ||
@@ -295,23 +295,28 @@ bool ends_with(const std::string& text, const char* tail) {
     return true;
 }
 
-std::vector<unsigned char> netpbm_header(const char* magic, int width, int height) {
+std::vector<unsigned char> netpbm_header(const char* magic, int width, int height,
+                                         int maxval = 255) {
     const std::string header = std::string(magic) + "\n" + std::to_string(width) + " " +
-                               std::to_string(height) + "\n255\n";
+                               std::to_string(height) + "\n" + std::to_string(maxval) + "\n";
     return {header.begin(), header.end()};
 }
 
 } // namespace
 
 bool write_shown(const std::string& path, int width, int height, const std::uint32_t* rgb,
-                 const std::vector<std::uint8_t>* colours, std::string& error) {
+                 const std::vector<std::uint8_t>* colours, int highest_colour, std::string& error) {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (ends_with(path, ".pgm")) {
         if (colours == nullptr || colours->size() != pixels) {
             error = "cannot write " + path + ": this picture has no colour numbers";
             return false;
         }
-        std::vector<unsigned char> bytes = netpbm_header("P5", width, height);
+        // No number may stand above the maxval, whatever the mode says.
+        int maxval = std::max(highest_colour, 1);
+        for (std::uint8_t c : *colours)
+            maxval = std::max<int>(maxval, c);
+        std::vector<unsigned char> bytes = netpbm_header("P5", width, height, maxval);
         bytes.insert(bytes.end(), colours->begin(), colours->end());
         return write_whole_file(path, bytes, error);
     }
@@ -330,7 +335,7 @@ bool write_shown(const std::string& path, int width, int height, const std::uint
 }
 
 bool write_shown(const std::string& path, int width, int height,
-                 const std::vector<std::uint8_t>& colours,
+                 const std::vector<std::uint8_t>& colours, int highest_colour,
                  const std::array<std::uint32_t, 16>& rgb_of, std::string& error) {
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (colours.size() != pixels) {
@@ -366,7 +371,7 @@ bool write_shown(const std::string& path, int width, int height,
         return write_whole_file(path, bytes, error);
     }
     if (ends_with(path, ".pgm"))
-        return write_shown(path, width, height, nullptr, &colours, error);
+        return write_shown(path, width, height, nullptr, &colours, highest_colour, error);
     return write_encoded_png(
         path,
         [&](std::FILE* file) {

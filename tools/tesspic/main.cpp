@@ -19,6 +19,9 @@ const char* const overview =
     "  make IN -o OUT               a photo, drawing or picture as a four-colour\n"
     "                               puzzle picture\n"
     "  convert IN -o OUT            between the screen picture formats (and to ILBM)\n"
+    "  palette FILE PALETTE [-o OUT]\n"
+    "                               set a raw picture's palette bytes (maker, player,\n"
+    "                               cga0, cga1, none or four values)\n"
     "\n"
     "'tesspic COMMAND --help' tells more.  Exit codes: 0 done, 1 a bad or unreadable\n"
     "file, 2 bad usage.\n";

@@ -7,6 +7,7 @@
 #include "picture/ilbm_format.h"
 #include "tools/tesspic/file_io.h"
 #include "tools/tesspic/file_kinds.h"
+#include "tools/tesspic/netpbm_input.h"
 #include "tools/tesspic/quantize.h"
 #include "tools/tesspic/screen_writer.h"
 
@@ -113,9 +114,8 @@ bool ilbm_rgb(const std::vector<unsigned char>& bytes, RgbImage& image, std::str
 } // namespace
 
 std::array<std::uint32_t, 4> shown_colours(const picture::ScreenPicture& pic, bool packed) {
-    static const picture::ScreenPalette standard = {0x00, 0x13, 0x15, 0x17};
     picture::ScreenPalette p =
-        packed ? standard
+        packed ? packed_picture_palette
                : picture::effective_palette(pic.image, picture::player_substitute_palette);
     return {rgb_of_register(p[0]), rgb_of_register(p[1]), rgb_of_register(p[2]),
             rgb_of_register(p[3])};
@@ -134,6 +134,15 @@ bool read_any_picture(const std::string& path, RgbImage& image, std::string& err
         close_input(file);
         return ok;
     }
+    // A name that says screen picture or ILBM is one, whatever its first bytes.
+    const FileKind named = kind_of(path, {});
+    const bool program_picture = named == FileKind::raw_screen ||
+                                 named == FileKind::packed_screen || named == FileKind::ilbm;
+    if (!program_picture && is_netpbm(magic, got)) {
+        bool ok = read_netpbm(file, image, error);
+        close_input(file);
+        return ok;
+    }
     std::vector<unsigned char> bytes;
     bool longer = false;
     bool read = read_input(file, path, bytes, longer);
@@ -146,15 +155,15 @@ bool read_any_picture(const std::string& path, RgbImage& image, std::string& err
     bool picture = report.kind == FileKind::raw_screen || report.kind == FileKind::packed_screen ||
                    report.kind == FileKind::ilbm;
     if (!picture) {
-        error = "not a picture tesspic reads (PNG, JPEG, IFF ILBM or a screen picture)";
+        error = "not a picture tesspic reads (PNG, JPEG, netpbm, IFF ILBM or a screen picture)";
         return false;
     }
     if (!report.well_formed) {
         // The same verdict as info's, with its reason.
-        error = "damaged or truncated";
+        error = report.empty_picture ? "" : "damaged or truncated: ";
         for (const std::string& line : report.lines)
             if (line.rfind("problem: ", 0) == 0) {
-                error += ": " + line.substr(9);
+                error += line.substr(9);
                 break;
             }
         return false;

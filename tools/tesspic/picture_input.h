@@ -11,6 +11,10 @@
 
 namespace tesspic {
 
+// A packed picture carries no palette: the player shows it with the
+// registers of its standard mode (the CGA's bright colour set 1).
+constexpr picture::ScreenPalette packed_picture_palette = {0x00, 0x13, 0x15, 0x17};
+
 // What the player shows a screen picture with on a VGA: its own palette
 // bytes, the substitute when they are all zero, the standard mode's colours
 // for packed pictures (they carry none).

@@ -8,7 +8,10 @@
 
 #include "host/common/options.h"
 #include "host/headless/scripted_machine.h"
+#include "maker/functions/function_globals.h"
 #include "maker/functions/library_reader.h"
+#include "picture/ilbm_format.h"
+#include "platform/display/display.h"
 #include "platform/graphics/graphics.h"
 #include "player/pictures/ilbm_reader.h"
 #include "player/pictures/screen_loader.h"
@@ -61,7 +64,8 @@ pc::MachineConfig machine_for(const ScratchDrive& drive, pc::AdapterKind adapter
 
 bool frame_from_reader(const std::string& input, FileKind kind,
                        const std::vector<unsigned char>& bytes, pc::AdapterKind adapter,
-                       const std::string& adapter_name, pc::Frame& frame, std::string& problem) {
+                       const std::string& adapter_name, pc::Frame& frame, std::string& problem,
+                       int* highest_colour) {
     // The readers pick the format by name, as the player's file menu gives it.
     std::string ext = extension_of(input);
     if (kind == FileKind::ilbm && ext != ".lbm" && ext != ".iff")
@@ -95,6 +99,8 @@ bool frame_from_reader(const std::string& input, FileKind kind,
     if (!problem.empty())
         return false;
     frame = machine.frame();
+    if (highest_colour)
+        *highest_colour = machine.machine().display().mode().colours - 1;
     return true;
 }
 
@@ -105,16 +111,32 @@ int show_picture(const std::string& input, FileKind kind, const std::vector<unsi
                  const std::string& output) {
     pc::Frame frame;
     std::string problem, error;
-    // An ILBM on the EGA/VGA planes needs no machine to give the reader's frame.
-    std::array<std::uint32_t, 16> rgb_of{};
-    if (kind == FileKind::ilbm && colours_from_ilbm_rules(bytes, adapter, frame, rgb_of)) {
-        if (!write_shown(output, frame.width, frame.height, frame.colours, rgb_of, error))
-            return fail("show", error, exit_bad_file);
-        return exit_ok;
+    if (kind == FileKind::ilbm) {
+        picture::IlbmPicture decoded;
+        if (picture::decode_ilbm(bytes, decoded) == picture::IlbmStatus::ok) {
+            const picture::BitmapHeader& h = decoded.header;
+            if (h.width == 0 || h.height == 0)
+                return fail("show", input + ": " + empty_picture_text(h.width, h.height),
+                            exit_bad_file);
+            // On the EGA/VGA planes no machine is needed to give the reader's frame.
+            std::array<std::uint32_t, 16> rgb_of{};
+            if (colours_from_ilbm_picture(std::move(decoded), adapter, frame, rgb_of)) {
+                // The EGA/VGA planes: sixteen colours.
+                if (!write_shown(output, frame.width, frame.height, frame.colours, 15, rgb_of,
+                                 error))
+                    return fail("show", error, exit_bad_file);
+                return exit_ok;
+            }
+        }
+    } else if (describe_file(input, bytes).empty_picture) {
+        return fail("show", input + ": an empty picture (it holds no picture data)", exit_bad_file);
     }
-    if (!frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem))
+    int highest_colour = 0;
+    if (!frame_from_reader(input, kind, bytes, adapter, adapter_name, frame, problem,
+                           &highest_colour))
         return fail("show", input + ": " + problem, exit_bad_file);
-    if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours, error))
+    if (!write_shown(output, frame.width, frame.height, frame.rgb.data(), &frame.colours,
+                     highest_colour, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;
 }
@@ -167,8 +189,25 @@ int show_library(const std::string& input, const std::string& output) {
     sheet.height = sheet_rows * cell_h + 4;
     sheet.rgb.assign(std::size_t(sheet.width) * sheet.height, 0xFFFFFF);
 
+    // The graphics as the maker's picker has them: read by its own reader,
+    // a page of four at a time, from copies of the two files.
     ScratchDrive drive;
+    const std::string library = pog ? "LIBRARY.PNM" : "LIBRARY.NAM";
+    if (!drive.put(library, names) || !drive.put(pog ? "LIBRARY.POG" : "LIBRARY.DAT", data))
+        return fail("show", "cannot make a scratch folder", exit_bad_file);
     host::ScriptedMachine machine({}, machine_for(drive, pc::AdapterKind::vga));
+    const std::size_t pages = (count + maker::page_slots - 1) / maker::page_slots;
+    std::vector<std::uint8_t> page_names(pages * maker::page_slots * maker::name_record_bytes);
+    std::vector<std::uint8_t> graphics(pages * maker::page_slots * maker::graphic_bytes);
+    machine.run([&] {
+        std::snprintf(maker::names_path, sizeof maker::names_path, "C:\\%s", library.c_str());
+        maker::pair_data_path();
+        for (std::size_t page = 0; page < pages; ++page)
+            maker::read_library_page_into(
+                std::uint16_t(page * maker::page_slots), false,
+                &page_names[page * maker::page_slots * maker::name_record_bytes],
+                &graphics[page * maker::page_slots * maker::graphic_bytes]);
+    });
     for (std::size_t first = 0; first < count; first += per_page) {
         std::size_t last = std::min(count, first + per_page);
         machine.run([&] {
@@ -181,20 +220,16 @@ int show_library(const std::string& input, const std::string& output) {
             for (std::size_t g = first; g < last; ++g) {
                 int slot = int(g - first), x0 = 2 + (slot % per_row) * cell_w + 9,
                     y0 = 2 + (slot / per_row) * cell_h + 2;
-                const unsigned char* bitmap = nullptr;
-                std::size_t at = lead + g * maker::graphic_bytes;
-                if (at + maker::graphic_bytes <= data.size())
-                    bitmap = &data[at];
+                const std::uint8_t* bitmap = &graphics[g * maker::graphic_bytes];
                 for (int y = 0; y < maker::graphic_rows; ++y)
                     for (int x = 0; x < 88; ++x) {
                         bool ink =
-                            bitmap &&
                             (bitmap[y * maker::graphic_row_bytes + x / 8] >> (7 - x % 8)) & 1;
                         bgi::putpixel(x0 + x, y0 + y, ink ? 0 : 15);
                     }
                 char name[maker::name_text_length + 1] = {};
                 for (int k = 0; k < maker::name_text_length; ++k) {
-                    char c = char(names[g * maker::name_record_bytes + k]);
+                    char c = char(page_names[g * maker::name_record_bytes + k]);
                     if (c == 0)
                         break;
                     name[k] = std::isprint(static_cast<unsigned char>(c)) ? c : '?';
@@ -210,7 +245,7 @@ int show_library(const std::string& input, const std::string& output) {
                     frame.rgb[std::size_t(2 + y) * frame.width + 2 + x];
             }
     }
-    if (!write_shown(output, sheet.width, sheet.height, sheet.rgb.data(), nullptr, error))
+    if (!write_shown(output, sheet.width, sheet.height, sheet.rgb.data(), nullptr, 0, error))
         return fail("show", error, exit_bad_file);
     return exit_ok;
 }

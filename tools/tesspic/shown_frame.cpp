@@ -10,19 +10,35 @@
 
 namespace tesspic {
 
+namespace {
+
+// The kernel's number for the adapters these rules cover, else 0.
+int planar_kernel_adapter(pc::AdapterKind adapter) {
+    if (adapter == pc::AdapterKind::vga)
+        return picture::kernel_vga;
+    if (adapter == pc::AdapterKind::ega)
+        return picture::kernel_ega;
+    return 0;
+}
+
+} // namespace
+
 bool colours_from_ilbm_rules(std::span<const std::uint8_t> file, pc::AdapterKind adapter,
                              pc::Frame& frame, std::array<std::uint32_t, 16>& rgb_of) {
-    int kernel_adapter = 0;
-    if (adapter == pc::AdapterKind::vga)
-        kernel_adapter = picture::kernel_vga;
-    else if (adapter == pc::AdapterKind::ega)
-        kernel_adapter = picture::kernel_ega;
-    else
+    if (planar_kernel_adapter(adapter) == 0)
         return false;
     picture::IlbmPicture picture;
     if (picture::decode_ilbm(file, picture) != picture::IlbmStatus::ok)
         return false;
+    return colours_from_ilbm_picture(std::move(picture), adapter, frame, rgb_of);
+}
+
+bool colours_from_ilbm_picture(picture::IlbmPicture picture, pc::AdapterKind adapter,
+                               pc::Frame& frame, std::array<std::uint32_t, 16>& rgb_of) {
+    const int kernel_adapter = planar_kernel_adapter(adapter);
     const picture::BitmapHeader& h = picture.header;
+    if (kernel_adapter == 0 || h.width == 0 || h.height == 0)
+        return false;
     // The kernel's EGA/VGA modes 0-2 are these BIOS modes (640 x 200, 350, 480).
     static constexpr std::array<int, 3> bios_modes = {0x0E, 0x10, 0x12};
     const int mode = picture::choose_display_mode(kernel_adapter, h.height);
