@@ -65,5 +65,34 @@ for page in man6/tessellon.6 man6/tessforge.6; do
     grep -q "^$section" <<<"$text" || fail "$page has no $section"
   done
 done
-[ -f "$prefix/share/doc/tessellon/copyright" ] || fail "no copyright file"
+# The window's Ctrl+F5 names its shots after the program; the pages say so.
+for program in tessellon tessforge; do
+  text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man6/$program.6.gz" 2>/dev/null)"
+  grep -qF "$program-001.png" <<<"$text" || fail "$program.6 does not name the screenshots $program-001.png"
+done
+# Habits of the programs that are meant, told where a newcomer looks.
+page_says() { # PAGE PHRASE: the rendered page holds the phrase, across line breaks
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/$1.gz" 2>/dev/null | tr -s ' \n' '  ' |
+    grep -qF "$2" || fail "$1 does not say: $2"
+}
+page_says man6/tessellon.6 "existing .qms file replaces it without asking"
+page_says man6/tessforge.6 "open only while the button is held"
+page_says man6/tessforge.6 "Esc does not close a dialog box"
+page_says man6/tessforge.6 "size dialog Down, like Right and Tab, goes to the next button"
+page_says man6/tessforge.6 "No shortcut is taken while a pull-down menu is open"
+
+# The licence: MIT, in every page, the metainfo and the copyright file.
+for page in man6/tessellon.6 man6/tessforge.6 man1/tesspic.1; do
+  page_says "$page" "Free software under the MIT licence"
+done
+for app in Tessellon Tessforge; do
+  grep -qF '<project_license>MIT</project_license>' "$prefix/share/metainfo/org.tessellon.$app.metainfo.xml" ||
+    fail "the $app metainfo names no MIT licence"
+done
+copyright="$prefix/share/doc/tessellon/copyright"
+[ -f "$copyright" ] || fail "no copyright file"
+grep -qx 'Files: \*' "$copyright" && grep -qx 'License: Expat' "$copyright" &&
+  grep -qx 'Copyright: 2026-2027 The Tessellon developers' "$copyright" ||
+  fail "the copyright file does not put the project's files under the MIT (Expat) licence"
+grep -q 'all-rights-reserved' "$copyright" && fail "the copyright file still reserves all rights"
 echo "installed tree complete"

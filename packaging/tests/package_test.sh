@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree with scripts/make-deb.sh and
 # lists it: name, version, dependencies worked out from the binaries, the
-# files it holds, lintian without errors and apt's view of installing it.
+# files it holds, no maintainer scripts, lintian without errors or warnings
+# and apt's view of installing it.
 # Usage: package_test.sh BUILD-FOLDER SOURCE-FOLDER VERSION
 set -euo pipefail
 build="$1"; source="$2"; version="$3"
@@ -35,10 +36,17 @@ for path in ./usr/bin/tessellon ./usr/bin/tessforge ./usr/bin/tesspic \
   grep -qxF "$path" "$out/contents" || fail "the package lacks $path"
 done
 
+# Nothing to run on installing or removing: the window module is loaded by
+# its path, so no ldconfig.
+echo "== maintainer scripts"; dpkg-deb --ctrl-tarfile "$deb" | tar -t | tee "$out/control"
+for script in preinst postinst prerm postrm; do
+  if grep -q "^\./$script\$" "$out/control"; then fail "the package has a $script script"; fi
+done
+
 if command -v lintian >/dev/null; then
   echo "== lintian"
   lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'root privileges' | tee "$out/lintian" || true
-  if grep -q '^E:' "$out/lintian"; then fail "lintian reports errors"; fi
+  if grep -q '^[EW]:' "$out/lintian"; then fail "lintian reports errors or warnings"; fi
 fi
 if command -v apt-get >/dev/null; then
   echo "== apt-get install --simulate"

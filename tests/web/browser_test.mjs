@@ -386,6 +386,16 @@ const cases = [
     const trace = await page.tess(() => Module.tess.traceLines.join('\n'));
     if (!trace.includes('video-mode 3')) throw new Error('the maker did not restore the text mode');
   }],
+  ['the page links the licence, served beside it', async (open) => {
+    const page = await open('?program=tessellon');
+    const text = await page.page.evaluate(async () => {
+      const response = await fetch(document.getElementById('licence').href);
+      return response.ok ? response.text() : 'HTTP ' + response.status;
+    });
+    if (!text.startsWith('MIT License') || !text.includes('The Tessellon developers')) {
+      throw new Error('the licence link gives ' + JSON.stringify(text.slice(0, 60)));
+    }
+  }],
 ];
 
 // ---- running them ---------------------------------------------------------------------
