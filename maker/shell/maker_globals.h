@@ -1,10 +1,13 @@
 // The maker's global state: the work areas, the drawing and text state, the
-// input state, the menu and dialog state, and the colour choice.  Everything
+// input state, the menu table and the menu and dialog state, and the colour
+// choice.  Everything
 // here lives for the whole run, in one struct with the start values.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "maker/shell/menu.h"
 
 namespace maker {
 
@@ -112,6 +115,7 @@ struct Globals {
     volatile std::uint16_t last_scan_code = 0;
 
     // menu
+    MenuTable menu_table = shipped_menu_table();
     int current_menu = 0;            // index of the selected title
     int open_menu = no_index;        // index of the open pull-down, or no_index
     int highlighted_item = no_index; // index in the open pull-down, or no_index
@@ -161,6 +165,7 @@ inline auto& current_item_code = globals.current_item_code;
 inline auto& command_done = globals.command_done;
 inline auto& open_title_column = globals.open_title_column;
 inline auto& open_title_width = globals.open_title_width;
+inline auto& menu_table = globals.menu_table;
 inline auto& menu_layout = globals.menu_layout;
 inline auto& menus_shown = globals.menus_shown;
 inline auto& dialog = globals.dialog;

@@ -20,9 +20,8 @@ constexpr int monochrome_text_mode = 7;
 constexpr char display_check_message[] =
     "This program requires at least a CGA graphics adapter to run.\r\n$";
 
-// The menu table as it ships, and the first title that can be chosen.
+// The first title that can be chosen.
 void select_first_menu() {
-    reset_menu_table();
     for (int i = 0; i < menu_table.menu_count; ++i) {
         if (menu_table.menus[i].enabled == 1) {
             current_menu = i;
