@@ -1,13 +1,14 @@
 // The maker's global state: the work areas, the drawing and text state, the
 // input state, the menu table and the menu and dialog state, and the colour
-// choice.  Everything
-// here lives for the whole run, in one struct with the start values.
+// choice.  Everything here lives for the whole run, in one struct with the
+// start values.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "maker/shell/menu.h"
+#include "platform/pc.h"
 
 namespace maker {
 
@@ -91,6 +92,12 @@ struct DialogState {
 // Drive letter, colon, backslash and directory at start; Quit returns there.
 constexpr std::size_t path_size = 64;
 
+// Two lines of show_message_box behind the error icon's four columns, a new
+// line between them.
+constexpr std::size_t message_icon_room = 4;
+constexpr std::size_t message_line_length = 28; // the longest line shown whole
+constexpr std::size_t message_text_size = 2 * (message_icon_room + message_line_length) + 2;
+
 // ---- the globals --------------------------------------------------------------
 // Every global of the shell with its start value.  A reset is
 // `globals = Globals{}`; start-up does it first, then sets what it reads
@@ -113,6 +120,8 @@ struct Globals {
     std::uint16_t left_button_history = 0; // 0 up, 1 just pressed, 3 held, 2 just released
     // Written by the keyboard hook at interrupt time, read by a polling loop.
     volatile std::uint16_t last_scan_code = 0;
+    bool keyboard_hooked = false;
+    pc::InterruptHandler previous_keyboard_handler = nullptr; // given back on unhooking
 
     // menu
     MenuTable menu_table = shipped_menu_table();
@@ -126,8 +135,15 @@ struct Globals {
     int menus_shown = 0;
 
     DialogState dialog;
+    // Set by busy_decoration: run_dialog returns straight after drawing.
+    bool end_dialog_after_drawing = false;
+    char message_text[message_text_size] = {}; // the text of message_window
 
     char start_path[path_size] = {};
+    bool handling_critical_error = false;
+    // Set when the error box repainted the desktop over the picture; the
+    // command loop shows the picture again once the command has ended.
+    bool picture_covered = false;
 
     // The colours of a placed graphic (the picture commands' other state is
     // in maker/functions/function_globals.h).

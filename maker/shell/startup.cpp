@@ -46,10 +46,8 @@ void store_start_path() {
     path.copy(start_path, path_size - 1);
 }
 
-bool handling_critical_error = false;
-// Set when the error box repainted the desktop over the picture; the
-// command loop shows the picture again once the command has ended.
-bool picture_covered = false;
+auto& handling_critical_error = globals.handling_critical_error;
+auto& picture_covered = globals.picture_covered;
 
 } // namespace
 
