@@ -79,7 +79,6 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
         pc::MachineConfig config = shell_test::config_with(pc::MouseSetup::present);
         config.drives = {{'C', folder.string(), c.read_only_drive}};
         shell_test::ShellMachine pc(c.script, config);
-        maker::puzzle_screen_folder[0] = 0;
         const std::vector<std::uint8_t> picture = counting_bytes(maker::picture_buffer_size, 7);
         std::memcpy(maker::picture_buffer, picture.data(), picture.size());
         if (c.failing_call != dos::SystemCall::close) {

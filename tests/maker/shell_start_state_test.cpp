@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/headless/scripted_machine.h"
+#include "maker/functions/function_globals.h"
 #include "maker/shell/maker_globals.h"
 #include "maker/shell/shell.h"
 #include "tests/support/temp_folder.h"
@@ -41,7 +42,28 @@ struct SecondRunCase {
 };
 
 TEST(StartState, ASecondRunBehavesLikeTheFirst) {
+    const auto library_in_art = [](const fs::path& drive) {
+        fs::create_directory(drive / "ART");
+        for (const char* name : {"PARTY.NAM", "PARTY.DAT"})
+            fs::copy_file(fs::path(TESS_SOURCE_DIR) / "samples" / name, drive / "ART" / name);
+    };
     const SecondRunCase cases[] = {
+        // The library's folder is remembered, then the run stops while the
+        // keyboard hook places the graphic.
+        {"library chosen, graphic being placed", library_in_art, false,
+         "key Enter\nkey Esc\nkey Ctrl+g\n"
+         "key Enter\n"             // into ART
+         "key Down\nkey Enter\n"   // PARTY.NAM, after ".."
+         "key Enter\n"             // the first graphic
+         "key Enter\n"             // 1x1
+         "key Tab x8\nkey Enter\n" // colours: Done
+         "key Right x3\nkey Down x2\n",
+         [] {
+             EXPECT_STREQ(maker::print_shop_folder, "C:\\ART");
+             EXPECT_TRUE(maker::globals.keyboard_hooked);
+             EXPECT_EQ(maker::block_x, 3);
+             EXPECT_EQ(maker::block_y, 2);
+         }},
         // The run stops while the I/O error box of a device error waits.
         {"device error box open", [](const fs::path&) {}, true,
          "key Enter\nkey Esc\nkey Ctrl+l\n"
