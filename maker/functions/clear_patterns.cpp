@@ -35,15 +35,15 @@ constexpr int tile_lines = 8;
 
 } // namespace
 
-WindowRecord pattern_window = {.x = 9,
-                               .y = 55,
-                               .width = 31,
-                               .height = 12,
-                               .text = " Select the pattern you wish" MAKER_NEW_LINE
-                                       " to clear the puzzle to:",
-                               .decoration = pattern_decoration,
-                               .button_count = 11,
-                               .buttons = pattern_buttons};
+const WindowRecord pattern_window = {.x = 9,
+                                     .y = 55,
+                                     .width = 31,
+                                     .height = 12,
+                                     .text = " Select the pattern you wish" MAKER_NEW_LINE
+                                             " to clear the puzzle to:",
+                                     .decoration = pattern_decoration,
+                                     .button_count = 11,
+                                     .buttons = pattern_buttons};
 
 void pattern_decoration(const WindowRecord& window) {
     hide_pointer();

@@ -9,7 +9,7 @@
 
 namespace maker {
 
-extern WindowRecord pattern_window;
+extern const WindowRecord pattern_window;
 constexpr std::uint16_t pattern_cancel_value = 10;
 constexpr int pattern_count = 10;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "maker/shell/input.h"
@@ -53,7 +55,7 @@ constexpr std::int16_t mouse_button_count = 8;
 const char load_label[] = "    Load";
 const char save_label[] = "    Save";
 
-ButtonRecord file_dialog_buttons[mouse_button_count] = {
+const ButtonRecord file_dialog_buttons[mouse_button_count] = {
     {.column = 16,
      .row = 4,
      .width = 12,
@@ -112,16 +114,17 @@ ButtonRecord file_dialog_buttons[mouse_button_count] = {
      .framed = 0},
 };
 
-WindowRecord file_dialog_window = {.x = 10,
-                                   .y = 24,
-                                   .width = 31,
-                                   .height = 20,
-                                   .text = "",
-                                   .button_count = keyboard_button_count,
-                                   .buttons = file_dialog_buttons};
+const WindowRecord file_dialog_window = {.x = 10,
+                                         .y = 24,
+                                         .width = 31,
+                                         .height = 20,
+                                         .text = "",
+                                         .button_count = keyboard_button_count,
+                                         .buttons = file_dialog_buttons};
 
-char error_code_text[] = " Error Code 00.";
-WindowRecord error_code_window = {
+const char error_code_text[] = " Error Code 00.";
+constexpr std::size_t error_code_digits = 12;
+const WindowRecord error_code_window = {
     .x = 23, .y = 88, .width = 18, .height = 3, .text = error_code_text};
 
 // The two page icons of mouse input: 16 x 11 pixels, a white square with a
@@ -133,17 +136,15 @@ constexpr std::uint8_t icon_up_rows[11][4] = {
     {0x3F, 0xFF, 0xFF, 0xFC}, {0x00, 0x00, 0x00, 0x00},
 };
 
-// ---- the dialog's state ---------------------------------------------------------------------
-FileEntry file_list[file_list_capacity];
-ListView view;
-bool list_focus = false;
-int highlighted = no_index; // the highlighted button
-std::string current_directory;
-// A message in the name field stays until the next key, even while the
-// list, which shows its entry's name there, has the focus.
-bool field_holds_message = false;
-char make_dir_name[name_field_length + 1];
-char typed_name[name_field_length + 1];
+// ---- the dialog's state (globals.file_dialog) -------------------------------------------------
+auto& file_list = globals.file_dialog.file_list;
+auto& view = globals.file_dialog.view;
+auto& list_focus = globals.file_dialog.list_focus;
+auto& highlighted = globals.file_dialog.highlighted;
+auto& current_directory = globals.file_dialog.current_directory;
+auto& field_holds_message = globals.file_dialog.field_holds_message;
+auto& make_dir_name = globals.file_dialog.make_dir_name;
+auto& typed_name = globals.file_dialog.typed_name;
 
 enum class Outcome { stay, cancelled, chosen };
 
@@ -259,8 +260,12 @@ void show_highlighted_name() {
 
 void show_error_code(std::uint16_t error) {
     restore_window_area();
-    put_hex_code(error_code_text + 12, error);
-    run_dialog(error_code_window, true);
+    char text[sizeof error_code_text];
+    std::memcpy(text, error_code_text, sizeof text);
+    put_hex_code(text + error_code_digits, error);
+    WindowRecord window = error_code_window;
+    window.text = text;
+    run_dialog(window, true);
 }
 
 // Reads and draws the folder; false after the error window was shown.
@@ -589,12 +594,16 @@ bool run_file_dialog(FileDialogMode mode, const char* title, std::span<const cha
     field_holds_message = false;
     const Request request{patterns, path, check_chosen_path};
 
-    file_dialog_buttons[open_button].text = mode == FileDialogMode::save ? save_label : load_label;
-    file_dialog_window.text = title;
-    file_dialog_window.button_count = mouse_in_use ? mouse_button_count : keyboard_button_count;
+    ButtonRecord buttons[mouse_button_count];
+    std::copy(std::begin(file_dialog_buttons), std::end(file_dialog_buttons), buttons);
+    buttons[open_button].text = mode == FileDialogMode::save ? save_label : load_label;
+    WindowRecord window = file_dialog_window;
+    window.text = title;
+    window.button_count = mouse_in_use ? mouse_button_count : keyboard_button_count;
+    window.buttons = buttons;
     hide_pointer();
     copy_screen_to_background();
-    draw_window(file_dialog_window);
+    draw_window(window);
     draw_frame_box(11, 52, 14, 16);
     draw_frame_box(43, 164, 14, 2);
     if (mouse_in_use) {

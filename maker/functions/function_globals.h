@@ -1,32 +1,31 @@
-// The state of the maker's picture commands, kept for the whole run.
+// The picture commands' names for their part of the program's globals
+// (maker/shell/maker_globals.h holds them with their start values).
 #pragma once
 
-#include <cstdint>
-
-#include "maker/functions/file_list.h"
+#include "maker/shell/maker_globals.h"
 
 namespace maker {
 
 // The library last chosen with "Load Print Shop Images".
-extern char print_shop_folder[path_buffer_size]; // drive and directory, "" until chosen
-extern char names_path[path_buffer_size];
-extern char data_path[path_buffer_size];
-extern std::uint16_t pog_format;    // 1: the data file starts with a 10-byte lead-in
-extern std::uint16_t graphic_count; // name file size / 16
-extern std::uint16_t page_first;    // first graphic of the page in memory
+inline auto& print_shop_folder = globals.print_shop_folder;
+inline auto& names_path = globals.names_path;
+inline auto& data_path = globals.data_path;
+inline auto& pog_format = globals.pog_format;
+inline auto& graphic_count = globals.graphic_count;
+inline auto& page_first = globals.page_first;
 
 // The picker's choice within the page in memory.
-extern std::uint16_t selected_slot;
+inline auto& selected_slot = globals.selected_slot;
 
 // The enlarged graphic being placed.
-extern std::uint16_t explode_across, explode_down;
-extern std::uint16_t block_limit_x, block_limit_y; // highest byte column and line
-extern std::uint16_t block_x, block_y;             // top-left corner
+inline auto& explode_across = globals.explode_across;
+inline auto& explode_down = globals.explode_down;
+inline auto& block_limit_x = globals.block_limit_x;
+inline auto& block_limit_y = globals.block_limit_y;
+inline auto& block_x = globals.block_x;
+inline auto& block_y = globals.block_y;
 
-// Drive and directory of the last loaded puzzle screen, "" until one is.
-extern char puzzle_screen_folder[path_buffer_size];
-
-// The path buffer the file dialog fills for every command.
-extern char chosen_path[path_buffer_size];
+inline auto& puzzle_screen_folder = globals.puzzle_screen_folder;
+inline auto& chosen_path = globals.chosen_path;
 
 } // namespace maker

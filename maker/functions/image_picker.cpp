@@ -78,15 +78,15 @@ std::uint8_t shown_name_byte(std::uint8_t byte) {
 
 } // namespace
 
-WindowRecord picker_window = {.x = 1,
-                              .y = 15,
-                              .width = 39,
-                              .height = 22,
-                              .text = " Select the graphic you want to place" MAKER_NEW_LINE
-                                      " on your puzzle...",
-                              .decoration = picker_decoration,
-                              .button_count = 7,
-                              .buttons = picker_buttons};
+const WindowRecord picker_window = {.x = 1,
+                                    .y = 15,
+                                    .width = 39,
+                                    .height = 22,
+                                    .text = " Select the graphic you want to place" MAKER_NEW_LINE
+                                            " on your puzzle...",
+                                    .decoration = picker_decoration,
+                                    .button_count = 7,
+                                    .buttons = picker_buttons};
 
 void draw_preview(int slot) {
     const PreviewPosition at = preview_positions[slot];

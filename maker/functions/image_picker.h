@@ -8,7 +8,7 @@
 
 namespace maker {
 
-extern WindowRecord picker_window;
+extern const WindowRecord picker_window;
 
 // A slot's name (11 characters) and its graphic doubled and inverted, 88 x 52
 // pixels, on the screen.

@@ -158,7 +158,7 @@ bool save_picture_file(const char* path, std::uint16_t& error) {
 }
 
 const char* file_failure_reason(const char* path, std::uint16_t error, bool saving) {
-    static char dos_error[] = "DOS Error 00.";
+    auto& dos_error = globals.dos_error_reason;
     if (error >= dos::write_protected)
         return nullptr;
     switch (error) {

@@ -245,15 +245,15 @@ bool place_block_by_keyboard() {
 
 } // namespace
 
-WindowRecord size_window = {.x = 1,
-                            .y = 20,
-                            .width = 39,
-                            .height = 11,
-                            .text = " What size to you want to explode to?",
-                            .button_count = 10,
-                            .buttons = size_buttons};
+const WindowRecord size_window = {.x = 1,
+                                  .y = 20,
+                                  .width = 39,
+                                  .height = 11,
+                                  .text = " What size to you want to explode to?",
+                                  .button_count = 10,
+                                  .buttons = size_buttons};
 
-WindowRecord colour_window = {
+const WindowRecord colour_window = {
     .x = 9,
     .y = 40,
     .width = 30,

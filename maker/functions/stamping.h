@@ -9,8 +9,8 @@
 
 namespace maker {
 
-extern WindowRecord size_window;
-extern WindowRecord colour_window;
+extern const WindowRecord size_window;
+extern const WindowRecord colour_window;
 
 constexpr std::uint16_t size_cancel_value = 9;
 constexpr std::uint16_t colour_done_value = 8;

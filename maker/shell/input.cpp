@@ -9,8 +9,8 @@ namespace maker {
 
 namespace {
 
-pc::InterruptHandler previous_keyboard_handler = nullptr;
-bool keyboard_hooked = false;
+auto& keyboard_hooked = globals.keyboard_hooked;
+auto& previous_keyboard_handler = globals.previous_keyboard_handler;
 
 // Runs on every byte the keyboard controller sends while hooked: store it,
 // acknowledge the keyboard, end the interrupt.  The BIOS never sees the key.

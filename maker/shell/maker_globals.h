@@ -1,10 +1,16 @@
 // The maker's global state: the work areas, the drawing and text state, the
-// input state, the menu and dialog state, and the colour choice.  Everything
-// here lives for the whole run, in one struct with the start values.
+// input state, the menu table and the menu and dialog state, and what the
+// picture commands keep.  Everything here lives for the whole run, in one
+// struct with the start values.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "maker/functions/file_list.h"
+#include "maker/shell/menu.h"
+#include "platform/pc.h"
 
 namespace maker {
 
@@ -88,8 +94,28 @@ struct DialogState {
 // Drive letter, colon, backslash and directory at start; Quit returns there.
 constexpr std::size_t path_size = 64;
 
+// Two lines of show_message_box behind the error icon's four columns, a new
+// line between them.
+constexpr std::size_t message_icon_room = 4;
+constexpr std::size_t message_line_length = 28; // the longest line shown whole
+constexpr std::size_t message_text_size = 2 * (message_icon_room + message_line_length) + 2;
+
+// ---- the file dialog's state -------------------------------------------------
+struct FileDialogState {
+    FileEntry file_list[file_list_capacity] = {};
+    ListView view;
+    bool list_focus = false;
+    int highlighted = no_index; // the highlighted button
+    std::string current_directory;
+    // A message in the name field stays until the next key, even while the
+    // list, which shows its entry's name there, has the focus.
+    bool field_holds_message = false;
+    char make_dir_name[name_field_length + 1] = {};
+    char typed_name[name_field_length + 1] = {};
+};
+
 // ---- the globals --------------------------------------------------------------
-// Every global of the shell with its start value.  A reset is
+// Every global of the program with its start value.  A reset is
 // `globals = Globals{}`; start-up does it first, then sets what it reads
 // from the machine (the start path, the first enabled menu).
 struct Globals {
@@ -110,8 +136,11 @@ struct Globals {
     std::uint16_t left_button_history = 0; // 0 up, 1 just pressed, 3 held, 2 just released
     // Written by the keyboard hook at interrupt time, read by a polling loop.
     volatile std::uint16_t last_scan_code = 0;
+    bool keyboard_hooked = false;
+    pc::InterruptHandler previous_keyboard_handler = nullptr; // given back on unhooking
 
     // menu
+    MenuTable menu_table = shipped_menu_table();
     int current_menu = 0;            // index of the selected title
     int open_menu = no_index;        // index of the open pull-down, or no_index
     int highlighted_item = no_index; // index in the open pull-down, or no_index
@@ -122,13 +151,45 @@ struct Globals {
     int menus_shown = 0;
 
     DialogState dialog;
+    // Set by busy_decoration: run_dialog returns straight after drawing.
+    bool end_dialog_after_drawing = false;
+    char message_text[message_text_size] = {}; // the text of message_window
 
     char start_path[path_size] = {};
+    bool handling_critical_error = false;
+    // Set when the error box repainted the desktop over the picture; the
+    // command loop shows the picture again once the command has ended.
+    bool picture_covered = false;
 
-    // The colours of a placed graphic (the picture commands' other state is
-    // in maker/functions/function_globals.h).
+    // ---- the picture commands (names in maker/functions/function_globals.h)
+    // The colours of a placed graphic.
     std::uint16_t foreground_colour = 0;
     std::uint16_t background_colour = 3;
+
+    // The library last chosen with "Load Print Shop Images".
+    char print_shop_folder[path_buffer_size] = {}; // drive and directory, "" until chosen
+    char names_path[path_buffer_size] = {};
+    char data_path[path_buffer_size] = {};
+    std::uint16_t pog_format = 0;    // 1: the data file starts with a 10-byte lead-in
+    std::uint16_t graphic_count = 0; // name file size / 16
+    std::uint16_t page_first = 0;    // first graphic of the page in memory
+
+    // The picker's choice within the page in memory.
+    std::uint16_t selected_slot = 0;
+
+    // The enlarged graphic being placed.
+    std::uint16_t explode_across = 1, explode_down = 1;
+    std::uint16_t block_limit_x = 0, block_limit_y = 0; // highest byte column and line
+    std::uint16_t block_x = 0, block_y = 0;             // top-left corner
+
+    // Drive and directory of the last loaded puzzle screen, "" until one is.
+    char puzzle_screen_folder[path_buffer_size] = {};
+
+    // The path buffer the file dialog fills for every command.
+    char chosen_path[path_buffer_size] = {};
+    FileDialogState file_dialog;
+    // The reason of a failed load or save that has only a DOS error number.
+    char dos_error_reason[14] = "DOS Error 00.";
 };
 extern Globals globals;
 
@@ -161,6 +222,7 @@ inline auto& current_item_code = globals.current_item_code;
 inline auto& command_done = globals.command_done;
 inline auto& open_title_column = globals.open_title_column;
 inline auto& open_title_width = globals.open_title_width;
+inline auto& menu_table = globals.menu_table;
 inline auto& menu_layout = globals.menu_layout;
 inline auto& menus_shown = globals.menus_shown;
 inline auto& dialog = globals.dialog;

@@ -1,7 +1,8 @@
-// The menu bar on lines 0-10 and its pull-downs.  One static MenuTable lists
-// the menus, their items, shortcut keys and handlers; commands enable other
+// The menu bar on lines 0-10 and its pull-downs.  One MenuTable lists the
+// menus, their items, shortcut keys and handlers; commands enable other
 // commands by changing it (set_menu_field).  The command loop calls
-// menu_step once a pass.  The menu state is in maker_globals.h.
+// menu_step once a pass.  The table and the menu state are globals
+// (`menu_table` and the rest in maker_globals.h).
 #pragma once
 
 #include <cstdint>
@@ -21,21 +22,24 @@ struct MenuItem {
     MenuHandler handler;
 };
 
+// Room in the table: the shipped menus fill it.
+constexpr int menu_room = 3;
+constexpr int menu_item_room = 4;
+
 struct MenuRecord {
     std::uint16_t enabled;
     const char* title;
     std::uint16_t item_count;
-    MenuItem* items;
+    MenuItem items[menu_item_room];
 };
 
 struct MenuTable {
     std::uint16_t menu_count;
-    MenuRecord* menus;
+    MenuRecord menus[menu_room];
 };
 
-extern MenuTable menu_table;
-// Flags and texts as at a fresh start.
-void reset_menu_table();
+// The table as the program starts: the start value of `menu_table`.
+MenuTable shipped_menu_table();
 
 // An item_code names a menu (high byte, from 1) and an item (low byte, from 1;
 // 0 names the menu record itself).

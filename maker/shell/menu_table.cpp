@@ -1,61 +1,54 @@
 // The maker's menu table and the fields commands change in it.
 #include "maker/shell/commands.h"
+#include "maker/shell/maker_globals.h"
 #include "maker/shell/menu.h"
 
 namespace maker {
 
+MenuTable shipped_menu_table() {
+    return {
+        .menu_count = 3,
+        .menus = {
+            {.enabled = 1,
+             .title = " ? ",
+             .item_count = 3,
+             .items = {{.enabled = 1, .text = "About...", .hotkey = 'A', .handler = about_command},
+                       {.enabled = 1, .text = "Help...", .hotkey = key_f1, .handler = help_command},
+                       {.enabled = 1,
+                        .text = "Select mouse...",
+                        .hotkey = 0,
+                        .handler = toggle_input_mode}}},
+            {.enabled = 1,
+             .title = " File ",
+             .item_count = 4,
+             .items = {{.enabled = 1,
+                        .text = "Load Puzzle Screen",
+                        .hotkey = 'L',
+                        .handler = load_puzzle_screen_command},
+                       {.enabled = 1,
+                        .text = "Load Print Shop Images",
+                        .hotkey = 'G',
+                        .handler = load_print_shop_command},
+                       {.enabled = 0,
+                        .text = "Save Puzzle Screen",
+                        .hotkey = 'S',
+                        .handler = save_puzzle_screen_command},
+                       {.enabled = 1, .text = "Quit", .hotkey = 'Q', .handler = quit_command}}},
+            {.enabled = 1,
+             .title = " Functions ",
+             .item_count = 2,
+             .items = {{.enabled = 0,
+                        .text = "Select Image",
+                        .hotkey = 'I',
+                        .handler = select_image_command},
+                       {.enabled = 1,
+                        .text = "Clear Puzzle",
+                        .hotkey = 'X',
+                        .handler = clear_puzzle_command}}},
+        }};
+}
+
 namespace {
-
-MenuItem help_menu_items[] = {
-    {.enabled = 1, .text = "About...", .hotkey = 'A', .handler = about_command},
-    {.enabled = 1, .text = "Help...", .hotkey = key_f1, .handler = help_command},
-    {.enabled = 1, .text = "Select mouse...", .hotkey = 0, .handler = toggle_input_mode},
-};
-
-MenuItem file_menu_items[] = {
-    {.enabled = 1,
-     .text = "Load Puzzle Screen",
-     .hotkey = 'L',
-     .handler = load_puzzle_screen_command},
-    {.enabled = 1,
-     .text = "Load Print Shop Images",
-     .hotkey = 'G',
-     .handler = load_print_shop_command},
-    {.enabled = 0,
-     .text = "Save Puzzle Screen",
-     .hotkey = 'S',
-     .handler = save_puzzle_screen_command},
-    {.enabled = 1, .text = "Quit", .hotkey = 'Q', .handler = quit_command},
-};
-
-MenuItem functions_menu_items[] = {
-    {.enabled = 0, .text = "Select Image", .hotkey = 'I', .handler = select_image_command},
-    {.enabled = 1, .text = "Clear Puzzle", .hotkey = 'X', .handler = clear_puzzle_command},
-};
-
-MenuRecord menus[] = {
-    {.enabled = 1, .title = " ? ", .item_count = 3, .items = help_menu_items},
-    {.enabled = 1, .title = " File ", .item_count = 4, .items = file_menu_items},
-    {.enabled = 1, .title = " Functions ", .item_count = 2, .items = functions_menu_items},
-};
-
-// The flags and texts of a fresh start.
-struct ItemStart {
-    std::uint16_t code;
-    std::uint16_t enabled;
-    const char* text;
-};
-const ItemStart item_starts[] = {
-    {about_item, 1, "About..."},
-    {help_item, 1, "Help..."},
-    {select_mouse_item, 1, "Select mouse..."},
-    {load_puzzle_screen_item, 1, "Load Puzzle Screen"},
-    {load_print_shop_item, 1, "Load Print Shop Images"},
-    {save_puzzle_screen_item, 0, "Save Puzzle Screen"},
-    {quit_item, 1, "Quit"},
-    {select_image_item, 0, "Select Image"},
-    {clear_puzzle_item, 1, "Clear Puzzle"},
-};
 
 MenuRecord* menu_of(std::uint16_t code) {
     const int menu = code >> 8;
@@ -74,8 +67,6 @@ MenuItem* item_of(std::uint16_t code) {
 
 } // namespace
 
-MenuTable menu_table = {3, menus};
-
 const HotkeyName hotkey_names[] = {
     {0x13B, " F1"},  {0x13C, " F2"},   {0x13D, " F3"},     {0x13E, " F4"},
     {0x13F, " F5"},  {0x140, " F6"},   {0x141, " F7"},     {0x142, " F8"},
@@ -83,16 +74,6 @@ const HotkeyName hotkey_names[] = {
     {key_home, "~"}, {key_end, "End"}, {key_pgup, "Pgup"}, {key_pgdn, "Pgdn"},
 };
 const int hotkey_name_count = sizeof(hotkey_names) / sizeof(hotkey_names[0]);
-
-void reset_menu_table() {
-    for (MenuRecord& menu : menus)
-        menu.enabled = 1;
-    for (const ItemStart& start : item_starts) {
-        MenuItem* item = item_of(start.code);
-        item->enabled = start.enabled;
-        item->text = start.text;
-    }
-}
 
 void set_menu_field(std::uint16_t item_code, MenuField field, std::uint16_t value) {
     if (field != MenuField::enabled)

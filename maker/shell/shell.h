@@ -21,10 +21,10 @@ pc::dos::CriticalAction critical_error_handler(const pc::dos::CriticalError& err
 
 // The shell's windows.
 struct WindowRecord;
-extern WindowRecord title_window;
-extern WindowRecord about_window;
-extern WindowRecord help_window;
-extern WindowRecord quit_window;
+extern const WindowRecord title_window;
+extern const WindowRecord about_window;
+extern const WindowRecord help_window;
+extern const WindowRecord quit_window;
 extern const char* const help_pages[3];
 
 } // namespace maker

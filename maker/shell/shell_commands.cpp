@@ -18,14 +18,15 @@ void about_command() {
 // Three pages in the one window; each later page is drawn over the one
 // before, so the background saved for the first stays valid.
 void help_command() {
-    help_window.button_count = ok_cancel_buttons;
-    help_window.text = help_pages[0];
-    if (run_dialog(help_window, true) != cancel_value) {
-        help_window.text = help_pages[1];
-        if (run_dialog(help_window, false) != cancel_value) {
-            help_window.button_count = ok_buttons;
-            help_window.text = help_pages[2];
-            run_dialog(help_window, false);
+    WindowRecord page = help_window;
+    page.button_count = ok_cancel_buttons;
+    page.text = help_pages[0];
+    if (run_dialog(page, true) != cancel_value) {
+        page.text = help_pages[1];
+        if (run_dialog(page, false) != cancel_value) {
+            page.button_count = ok_buttons;
+            page.text = help_pages[2];
+            run_dialog(page, false);
         }
     }
     restore_window_area();

@@ -77,28 +77,28 @@ const ButtonRecord quit_buttons[] = {
 
 const char* const help_pages[3] = {help_page_1, help_page_2, help_page_3};
 
-WindowRecord title_window = {
+const WindowRecord title_window = {
     .x = 5, .y = 40, .width = 35, .height = 12, .text = title_text, .decoration = logo_decoration};
-WindowRecord about_window = {.x = 5,
-                             .y = 40,
-                             .width = 35,
-                             .height = 12,
-                             .text = about_text,
-                             .decoration = logo_decoration,
-                             .button_count = ok_buttons};
-WindowRecord help_window = {.x = 1,
-                            .y = 15,
-                            .width = 39,
-                            .height = 22,
-                            .text = help_page_1,
-                            .button_count = ok_cancel_buttons};
-WindowRecord quit_window = {.x = 20,
-                            .y = 70,
-                            .width = 20,
-                            .height = 6,
-                            .text = quit_text,
-                            .button_count = 2,
-                            .buttons = quit_buttons};
+const WindowRecord about_window = {.x = 5,
+                                   .y = 40,
+                                   .width = 35,
+                                   .height = 12,
+                                   .text = about_text,
+                                   .decoration = logo_decoration,
+                                   .button_count = ok_buttons};
+const WindowRecord help_window = {.x = 1,
+                                  .y = 15,
+                                  .width = 39,
+                                  .height = 22,
+                                  .text = help_page_1,
+                                  .button_count = ok_cancel_buttons};
+const WindowRecord quit_window = {.x = 20,
+                                  .y = 70,
+                                  .width = 20,
+                                  .height = 6,
+                                  .text = quit_text,
+                                  .button_count = 2,
+                                  .buttons = quit_buttons};
 
 // The two framed pictures, placed by the title window's position whichever
 // window they decorate.

@@ -20,9 +20,8 @@ constexpr int monochrome_text_mode = 7;
 constexpr char display_check_message[] =
     "This program requires at least a CGA graphics adapter to run.\r\n$";
 
-// The menu table as it ships, and the first title that can be chosen.
+// The first title that can be chosen.
 void select_first_menu() {
-    reset_menu_table();
     for (int i = 0; i < menu_table.menu_count; ++i) {
         if (menu_table.menus[i].enabled == 1) {
             current_menu = i;
@@ -47,10 +46,8 @@ void store_start_path() {
     path.copy(start_path, path_size - 1);
 }
 
-bool handling_critical_error = false;
-// Set when the error box repainted the desktop over the picture; the
-// command loop shows the picture again once the command has ended.
-bool picture_covered = false;
+auto& handling_critical_error = globals.handling_critical_error;
+auto& picture_covered = globals.picture_covered;
 
 } // namespace
 

@@ -18,8 +18,7 @@ constexpr std::uint16_t max_top_row = 21;
 constexpr std::uint16_t max_right_limit = 38;
 constexpr std::uint16_t max_bottom_limit = 23;
 
-// Set by busy_decoration: run_dialog returns straight after drawing.
-bool end_dialog_after_drawing = false;
+auto& end_dialog_after_drawing = globals.end_dialog_after_drawing;
 
 bool is_colour_code(std::uint8_t byte) {
     return byte >= 1 && byte <= 4;
@@ -365,13 +364,13 @@ void busy_decoration(const WindowRecord& window) {
 
 // ---- the shell's message boxes -------------------------------------------------------
 
-WindowRecord io_error_window = {.x = 25,
-                                .y = 80,
-                                .width = 20,
-                                .height = 5,
-                                .text = "    I/O Error!",
-                                .decoration = error_decoration,
-                                .button_count = ok_buttons};
+const WindowRecord io_error_window = {.x = 25,
+                                      .y = 80,
+                                      .width = 20,
+                                      .height = 5,
+                                      .text = "    I/O Error!",
+                                      .decoration = error_decoration,
+                                      .button_count = ok_buttons};
 
 namespace {
 const ButtonRecord file_exists_buttons[] = {
@@ -380,7 +379,7 @@ const ButtonRecord file_exists_buttons[] = {
 };
 } // namespace
 
-WindowRecord file_exists_window = {
+const WindowRecord file_exists_window = {
     .x = 10,
     .y = 80,
     .width = 31,
@@ -392,21 +391,19 @@ WindowRecord file_exists_window = {
     .button_count = 2,
     .buttons = file_exists_buttons};
 
-WindowRecord wait_window = {.x = 15,
-                            .y = 80,
-                            .width = 26,
-                            .height = 3,
-                            .text = "    Just a second...",
-                            .decoration = busy_decoration};
+const WindowRecord wait_window = {.x = 15,
+                                  .y = 80,
+                                  .width = 26,
+                                  .height = 3,
+                                  .text = "    Just a second...",
+                                  .decoration = busy_decoration};
 
 namespace {
-// Two lines behind the icon's four columns, a new line between them.
-constexpr std::size_t icon_room = 4;
-char message_text[2 * (icon_room + message_line_length) + 2];
+auto& message_text = globals.message_text;
 
 char* put_message_line(char* at, const char* line) {
-    std::memset(at, ' ', icon_room);
-    at += icon_room;
+    std::memset(at, ' ', message_icon_room);
+    at += message_icon_room;
     if (line == nullptr)
         return at;
     const std::size_t length = strnlen(line, message_line_length);
@@ -416,19 +413,18 @@ char* put_message_line(char* at, const char* line) {
 } // namespace
 
 // 32 text columns from column 4: the icon and a 28-character line.
-WindowRecord message_window = {.x = 6,
-                               .y = 80,
-                               .width = 34,
-                               .height = 5,
-                               .text = message_text,
-                               .decoration = error_decoration};
+const WindowRecord message_window = {.x = 6,
+                                     .y = 80,
+                                     .width = 34,
+                                     .height = 5,
+                                     .text = globals.message_text,
+                                     .decoration = error_decoration};
 
 void show_message_box(const char* first_line, const char* second_line) {
     char* end = put_message_line(message_text, first_line);
     *end++ = '\x0D';
     end = put_message_line(end, second_line);
     *end = 0;
-    message_window.text = message_text;
     run_dialog(message_window, true);
     restore_window_area();
 }

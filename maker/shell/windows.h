@@ -1,4 +1,4 @@
-// Windows and dialog boxes.  Every box is a static WindowRecord; run_dialog
+// Windows and dialog boxes.  Every box is a constant WindowRecord; run_dialog
 // draws one and lets the user choose a button by keyboard or mouse; a window
 // is erased by copying its rectangle back from background_buffer.  The
 // geometry of the last window drawn is `dialog` in maker_globals.h.
@@ -79,13 +79,13 @@ void error_decoration(const WindowRecord& window);
 void busy_decoration(const WindowRecord& window);
 
 // ---- the shell's message boxes -------------------------------------------------------
-extern WindowRecord io_error_window;    // "    I/O Error!"
-extern WindowRecord file_exists_window; // overwrite? " Yes" 0, " No" 1
-extern WindowRecord wait_window;        // "    Just a second..."
-extern WindowRecord message_window;     // the two lines of show_message_box
-
-// Longest line show_message_box shows whole (after the room for the icon).
-constexpr std::size_t message_line_length = 28;
+extern const WindowRecord io_error_window;    // "    I/O Error!"
+extern const WindowRecord file_exists_window; // overwrite? " Yes" 0, " No" 1
+extern const WindowRecord wait_window;        // "    Just a second..."
+// The two lines of show_message_box: its text is globals.message_text, so
+// it shows the last message ("" before the first); message_line_length is
+// the longest line shown whole.
+extern const WindowRecord message_window;
 
 // A failure the user must see: the error icon and two lines, no buttons, so
 // any key or click closes it; the screen under it comes back as it was.

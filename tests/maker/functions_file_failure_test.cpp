@@ -79,8 +79,6 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
         pc::MachineConfig config = shell_test::config_with(pc::MouseSetup::present);
         config.drives = {{'C', folder.string(), c.read_only_drive}};
         shell_test::ShellMachine pc(c.script, config);
-        maker::puzzle_screen_folder[0] = 0;
-        maker::message_window.text = nullptr;
         const std::vector<std::uint8_t> picture = counting_bytes(maker::picture_buffer_size, 7);
         std::memcpy(maker::picture_buffer, picture.data(), picture.size());
         if (c.failing_call != dos::SystemCall::close) {
@@ -101,7 +99,7 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
         EXPECT_EQ(code, 0) << "every key taken, the command ended";
         // Nothing else changed: the screen as it was, the picture, the menu.
         if (c.message == nullptr) {
-            EXPECT_EQ(maker::message_window.text, nullptr);
+            EXPECT_STREQ(maker::message_window.text, "");
         } else {
             EXPECT_STREQ(maker::message_window.text, c.message);
             EXPECT_EQ(after, before);

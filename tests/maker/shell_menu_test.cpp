@@ -49,17 +49,9 @@ MenuItem& item_at(std::uint16_t code) {
 // handler recording.
 class ShellMenu : public ::testing::Test {
   protected:
-    void SetUp() override {
-        for (const Recorder& r : recorders) {
-            saved_.push_back(item_at(r.code).handler);
-            item_at(r.code).handler = r.handler;
-        }
-        handler_calls.clear();
-    }
-    void TearDown() override {
-        for (std::size_t i = 0; i < saved_.size(); ++i)
-            item_at(recorders[i].code).handler = saved_[i];
-    }
+    void SetUp() override { handler_calls.clear(); }
+    // The shipped handlers back for the tests that follow.
+    void TearDown() override { reset_globals(); }
 
     // Runs menu_step (with the mouse polled under mouse control) until the
     // script is used up.
@@ -69,6 +61,10 @@ class ShellMenu : public ::testing::Test {
         const std::function<void()>& prepare = [] {}) {
         machine_.reset(); // one machine installed at a time
         machine_ = std::make_unique<ShellMachine>(script, config);
+        // After the machine's reset of the globals, which gives the table
+        // its shipped handlers.
+        for (const Recorder& r : recorders)
+            item_at(r.code).handler = r.handler;
         prepare();
         fill_desktop();
         draw_menu_bar();
@@ -91,9 +87,6 @@ class ShellMenu : public ::testing::Test {
     std::unique_ptr<ShellMachine> machine_;
     std::vector<std::uint8_t> desktop_;
     int exit_code_ = -1;
-
-  private:
-    std::vector<MenuHandler> saved_;
 };
 
 TEST_F(ShellMenu, TableFieldsAreReadAndChangedByItemCode) {
@@ -112,8 +105,9 @@ TEST_F(ShellMenu, TableFieldsAreReadAndChangedByItemCode) {
     set_menu_field(item_code(1, 4), MenuField::enabled, 1);
     EXPECT_EQ(get_menu_field(item_code(1, 4), MenuField::enabled), 0);
     EXPECT_EQ(get_menu_text(item_code(0, 1)), nullptr);
-    reset_menu_table();
+    reset_globals();
     EXPECT_EQ(get_menu_field(save_puzzle_screen_item, MenuField::enabled), 0);
+    EXPECT_STREQ(get_menu_text(select_mouse_item), "Select mouse...");
 }
 
 TEST_F(ShellMenu, LayoutFollowsTheTitlesAndTheLongestItems) {

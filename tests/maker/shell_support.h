@@ -21,7 +21,6 @@ namespace shell_test {
 // ships and the first title current.
 inline void reset_shell_state() {
     maker::reset_globals();
-    maker::reset_menu_table();
     maker::current_item_code = maker::item_code(1, 0);
 }
 
