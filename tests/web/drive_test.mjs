@@ -123,6 +123,12 @@ const cases = [
     if (!(await second.evaluate(() => Module.tess.owner))) throw new Error('after a reload it does not own the drive');
     await expectFiles(second, ['AAAA.QMS'], ['BBBB.QMS']);
   }],
+  ['without Web Locks the page says the tabs are not told apart', async (open) => {
+    const page = await open('?program=tessellon', () => { delete Navigator.prototype.locks; });
+    await ready(page);
+    if (!/cannot tell whether drive C: is open in another tab/.test(await driveStatus(page)))
+      throw new Error('the page says: ' + await driveStatus(page));
+  }],
   ['a store that fails is said on the page, and the next change stores again', async (open) => {
     for (const fault of ['stall', 'abort']) {
       const page = await open('?program=tessellon', storeFaults);

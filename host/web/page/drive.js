@@ -53,7 +53,13 @@
   // decided(true) once this tab owns the drive, decided(false) when another
   // tab has it; that tab's closing is then awaited.
   function claimDrive(decided) {
-    if (!navigator.locks) { decided(true); return; }
+    if (!navigator.locks) {
+      // Pages not served securely (plain http but from this machine) have no locks.
+      decided(true);
+      say('This browser cannot tell whether drive C: is open in another tab: ' +
+          'play in one tab at a time, or the tabs store over each other.');
+      return;
+    }
     navigator.locks.request(lockName, {ifAvailable: true}, function(lock) {
       decided(!!lock);
       if (!lock) { awaitDrive(); return null; }
