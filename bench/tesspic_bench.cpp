@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "convert/quantize.h"
 #include "host/common/png_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/image_io.h"
-#include "tools/tesspic/quantize.h"
 
 namespace {
 

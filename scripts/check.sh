@@ -84,7 +84,7 @@ check_tidy() {
     # The browser host and module are built by emscripten only; the native
     # tree has no compile commands for them.
     git ls-files -- 'platform/*.cpp' 'picture/*.cpp' 'player/*.cpp' 'maker/*.cpp' ':!host/web' \
-        'host/*.cpp' 'tools/*.cpp' 'apps/*.cpp' ':!apps/web.cpp' |
+        'host/*.cpp' 'convert/*.cpp' 'tools/*.cpp' 'apps/*.cpp' ':!apps/web.cpp' |
         xargs -r -P "$(nproc)" -n 4 clang-tidy -p "$tree" --quiet 2>/dev/null |
         awk '/: (warning|error):/ { sub("^" ENVIRON["PWD"] "/", ""); print }' | sort -u
 }
