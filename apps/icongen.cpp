@@ -9,7 +9,7 @@
 #include <string>
 
 #include "convert/quantize.h"
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 #include "tools/samplegen/samples.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "convert/quantize.h"
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/image_io.h"
