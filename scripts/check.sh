@@ -73,6 +73,11 @@ check_layers() {
             if (!may_include(rule, target))
                 print file ":" lineno ": " rule " may not include " target " (scripts/layering.txt)"
         }'
+    # Every other folder builds a library whole, and a main() in a library
+    # goes to whichever executable happens to lack one.
+    git ls-files -- '*.cpp' ':!apps' ':!tests' ':!bench' ':!fuzz' |
+        xargs -r grep -Hn -E '^[[:space:]]*int[[:space:]]+main[[:space:]]*\(' |
+        awk -F: '{ print $1 ":" $2 ": main() belongs in apps/" }'
 }
 
 check_tidy() {
