@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "host/common/png_encoder.h"
+#include "convert/quantize.h"
+#include "host/png/png_encoder.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tesspic/commands.h"
 #include "tools/tesspic/image_io.h"
-#include "tools/tesspic/quantize.h"
 
 namespace {
 

@@ -73,6 +73,11 @@ check_layers() {
             if (!may_include(rule, target))
                 print file ":" lineno ": " rule " may not include " target " (scripts/layering.txt)"
         }'
+    # Every other folder builds a library whole, and a main() in a library
+    # goes to whichever executable happens to lack one.
+    git ls-files -- '*.cpp' ':!apps' ':!tests' ':!bench' ':!fuzz' |
+        xargs -r grep -Hn -E '^[[:space:]]*int[[:space:]]+main[[:space:]]*\(' |
+        awk -F: '{ print $1 ":" $2 ": main() belongs in apps/" }'
 }
 
 check_tidy() {
@@ -81,10 +86,10 @@ check_tidy() {
     if [ ! -f "$tree/compile_commands.json" ]; then
         cmake --preset release >/dev/null || return 1
     fi
-    # The browser host is built by emscripten only; the native tree has no
-    # compile commands for it.
+    # The browser host and module are built by emscripten only; the native
+    # tree has no compile commands for them.
     git ls-files -- 'platform/*.cpp' 'picture/*.cpp' 'player/*.cpp' 'maker/*.cpp' ':!host/web' \
-        'host/*.cpp' 'tools/*.cpp' |
+        'host/*.cpp' 'convert/*.cpp' 'tools/*.cpp' 'apps/*.cpp' ':!apps/web.cpp' |
         xargs -r -P "$(nproc)" -n 4 clang-tidy -p "$tree" --quiet 2>/dev/null |
         awk '/: (warning|error):/ { sub("^" ENVIRON["PWD"] "/", ""); print }' | sort -u
 }

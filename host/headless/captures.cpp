@@ -1,6 +1,6 @@
 #include "host/headless/captures.h"
 
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,6 +1,6 @@
-// Photos uploaded to the page become puzzle pictures through the toolkit's
-// own conversion, so a photo gives the bytes `tesspic make` gives for the
-// same pixels.  Called by the page directly, also while the program sleeps:
+// Photos uploaded to the page become puzzle pictures through the conversion
+// `tesspic make` uses, so a photo gives the bytes `tesspic make` gives for
+// the same pixels.  Called by the page directly, also while the program sleeps:
 // it never waits.
 #include <emscripten.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/tesspic/make_picture.h"
+#include "convert/make_picture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "host/window/screenshot.h"
 
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "convert/quantize.h"
+#include "convert/screen_writer.h"
 #include "picture/ilbm_format.h"
 #include "picture/screen_formats.h"
 #include "tests/tesspic/test_photos.h"
 #include "tools/tesspic/file_kinds.h"
-#include "tools/tesspic/quantize.h"
-#include "tools/tesspic/screen_writer.h"
 
 namespace {
 

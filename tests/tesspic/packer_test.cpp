@@ -4,8 +4,8 @@
 
 #include <random>
 
+#include "convert/screen_writer.h"
 #include "picture/screen_formats.h"
-#include "tools/tesspic/screen_writer.h"
 
 namespace {
 

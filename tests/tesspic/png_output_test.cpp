@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tesspic/image_io.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "convert/quantize.h"
 #include "tools/samplegen/canvas.h"
 #include "tools/tesspic/image_io.h"
-#include "tools/tesspic/quantize.h"
 
 namespace samplegen {
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "convert/make_picture.h"
+#include "convert/quantize.h"
+#include "convert/screen_writer.h"
 #include "picture/ilbm_format.h"
 #include "picture/screen_formats.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/image_io.h"
-#include "tools/tesspic/make_picture.h"
 #include "tools/tesspic/picture_input.h"
-#include "tools/tesspic/quantize.h"
-#include "tools/tesspic/screen_writer.h"
 
 namespace tesspic {
 namespace {

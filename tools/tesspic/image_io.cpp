@@ -1,7 +1,7 @@
 #include "tools/tesspic/image_io.h"
 
 #include "host/common/colour_bytes.h"
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 #include "tools/tesspic/file_io.h"
 
 #include <algorithm>

@@ -9,17 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "convert/rgb_image.h"
+
 namespace tesspic {
 
-struct RgbImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb; // width * height * 3, rows top to bottom
-};
-
-// The largest picture read: beyond it a picture is refused before anything
-// is allocated for it.
-constexpr long long max_picture_pixels = 100'000'000;
-constexpr int max_picture_side = 65535;
 // What a picture from standard input may take of the temporary folder.
 constexpr std::size_t max_standard_input = std::size_t(1) << 30;
 
@@ -30,7 +23,7 @@ bool picture_size_allowed(long long width, long long height, std::string& error)
 // Reads a PNG or JPEG (decided by content).  `min_width`/`min_height` let a
 // JPEG decoder scale down while decoding when the caller needs no more.
 // Truncated or damaged files are refused, as are pictures larger than the
-// limits above.
+// limits of convert/rgb_image.h.
 bool read_image(const std::string& path, RgbImage& image, std::string& error, int min_width = 0,
                 int min_height = 0);
 // The same from an open file that can seek; "not a PNG or JPEG image" when

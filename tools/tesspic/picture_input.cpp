@@ -4,12 +4,12 @@
 #include <numeric>
 #include <vector>
 
+#include "convert/quantize.h"
+#include "convert/screen_writer.h"
 #include "picture/ilbm_format.h"
 #include "tools/tesspic/file_io.h"
 #include "tools/tesspic/file_kinds.h"
 #include "tools/tesspic/netpbm_input.h"
-#include "tools/tesspic/quantize.h"
-#include "tools/tesspic/screen_writer.h"
 
 namespace tesspic {
 namespace {

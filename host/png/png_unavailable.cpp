@@ -1,6 +1,6 @@
 // The browser edition has no PNG library: the page shows frames on a canvas
 // and downloads files as they are, so headless shots are refused here.
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 
 namespace host {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "host/common/png_encoder.h"
+#include "convert/quantize.h"
+#include "host/png/png_encoder.h"
 #include "tools/samplegen/samples.h"
-#include "tools/tesspic/quantize.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include "convert/screen_writer.h"
 #include "tools/samplegen/samples.h"
 #include "tools/tesspic/library_file.h"
-#include "tools/tesspic/screen_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/tesspic/quantize.h"
+#include "convert/quantize.h"
 
 #include <algorithm>
 #include <cmath>

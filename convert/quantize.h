@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/tesspic/image_io.h"
+#include "convert/rgb_image.h"
 
 namespace tesspic {
 

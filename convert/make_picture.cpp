@@ -1,4 +1,4 @@
-#include "tools/tesspic/make_picture.h"
+#include "convert/make_picture.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "host/common/png_encoder.h"
+#include "host/png/png_encoder.h"
 
 #include "host/common/colour_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "tools/tesspic/screen_writer.h"
+#include "convert/screen_writer.h"
 
 #include "picture/screen_formats.h"
 

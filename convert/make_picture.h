@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/tesspic/quantize.h"
-#include "tools/tesspic/screen_writer.h"
+#include "convert/quantize.h"
+#include "convert/screen_writer.h"
 
 namespace tesspic {
 
