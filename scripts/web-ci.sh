@@ -75,5 +75,9 @@ echo "== drive C: of the page in Chromium"
 node tests/web/drive_test.mjs "$root/build-web/web" 2>&1 | tee "$log"
 count "$log"
 
+echo "== the page against the native programs, on random input"
+node tests/web/differential_test.mjs "$root/build-web/web" "$native" 2>&1 | tee "$log"
+count "$log"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
