@@ -97,5 +97,9 @@ while IFS= read -r command; do run_command "$command" photo; done <<<"$commands"
 [ -f "$data/HOLIDAY.DAB" ] || fail "the photo route made no $data/HOLIDAY.DAB"
 [ -f "$work/shown.pgm" ] || fail "the player never showed a picture"
 "$clone/build/tesspic" show "$data/HOLIDAY.DAB" -o "$work/holiday.pgm"
-cmp -s "$work/shown.pgm" "$work/holiday.pgm" || fail "the player did not show holiday.dab"
+# The same colour numbers (the two PGMs' headers differ: the toolkit's
+# maxval is the mode's highest colour number).
+raster_bytes=$((320 * 200))
+cmp -s <(tail -c "$raster_bytes" "$work/shown.pgm") <(tail -c "$raster_bytes" "$work/holiday.pgm") ||
+  fail "the player did not show holiday.dab"
 echo "the README's routes work as printed"
