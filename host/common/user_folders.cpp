@@ -178,10 +178,12 @@ std::string copy_prefix(const fs::path& data) {
     return prefix;
 }
 
+bool all_digits(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool process_alive(const std::string& digits) {
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
     const pid_t pid = static_cast<pid_t>(std::stol(digits));
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
@@ -196,7 +198,8 @@ bool maybe_abandoned(const std::string& name, const std::string& prefix) {
     const std::size_t dash = rest.find('-');
     if (dash == std::string::npos)
         return rest.size() == 6;
-    return rest.size() - dash - 1 == 6 && !process_alive(rest.substr(0, dash));
+    const std::string pid = rest.substr(0, dash);
+    return rest.size() - dash - 1 == 6 && all_digits(pid) && !process_alive(pid);
 }
 
 void remove_abandoned_copies(const fs::path& data) {
@@ -206,7 +209,8 @@ void remove_abandoned_copies(const fs::path& data) {
          !failed && it != fs::directory_iterator(); it.increment(failed)) {
         if (!maybe_abandoned(it->path().filename().string(), prefix))
             continue;
-        // Never through a link, and never a copy still being made.
+        // Never through a link, and never a copy still being made (locked),
+        // nor one whose lock cannot be told.
         Descriptor folder(
             ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder.valid() || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
@@ -229,11 +233,12 @@ bool make_data_folder(const std::string& data, const std::string& samples, std::
         error = std::strerror(errno);
         return false;
     }
+    // Where folders cannot be locked (some network file systems) the copy
+    // goes on all the same; later starts cannot tell its owner and keep it.
     Descriptor lock(::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    bool made = lock.valid() && ::flock(lock.get(), LOCK_EX) == 0;
-    if (!made)
-        error = std::string("locking the copy: ") + std::strerror(errno);
-    made = made && copy_samples(samples, temp, error);
+    if (lock.valid())
+        ::flock(lock.get(), LOCK_EX);
+    bool made = copy_samples(samples, temp, error);
     if (made && ::chmod(temp.c_str(), folder_mode()) != 0) {
         error = std::strerror(errno);
         made = false;

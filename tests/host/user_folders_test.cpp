@@ -177,6 +177,7 @@ TEST_F(UserFolders, CopiesLeftByStartsThatDiedAreRemovedAndNoOtherFolder) {
         {"locked by a start we cannot see", ".tessellon-" + dead + "-LoCkEd", true},
         {"a link, never followed", ".tessellon-" + dead + "-LiNkEd", true},
         {"not a copy's name", ".tessellon-notes", true},
+        {"not a pid", ".tessellon-old-abcdef", true},
         {"another program's", ".other-" + dead + "-a1b2c3", true},
     };
     for (const auto& c : cases) {
