@@ -28,9 +28,9 @@ def form(body, kind=b"ILBM", length=None):
     return b"FORM" + struct.pack(">I", len(data) if length is None else length) + data
 
 
-def bmhd(width, height, planes, masking=0, compression=1):
+def bmhd(width, height, planes, masking=0, compression=1, aspect=(10, 11)):
     return chunk(b"BMHD", struct.pack(">HHhhBBBBHBBHH", width, height, 0, 0, planes,
-                                      masking, compression, 0, 0, 10, 11, width, height))
+                                      masking, compression, 0, 0, *aspect, width, height))
 
 
 def ilbm_cases():
@@ -157,6 +157,35 @@ def info_cases():
     return out
 
 
+def make_cases():
+    # Selector bytes: the input's name (0 .lbm, 1 .iff, 2 .pic, 3 .scn, 4 .dab,
+    # 5 .dax, 6 .pak, 7 .rlb), then palette + 3 * dither + 9 * output kind,
+    # with 0x80 for crop.
+    def case(name_index, palette, dither, kind, crop, data):
+        return bytes([name_index, palette + 3 * dither + 9 * kind + (0x80 if crop else 0)]) + data
+
+    def plain(width, height, planes=2, aspect=(10, 11)):
+        row = (width + 15) // 16 * 2
+        body = bytes((i * 37) & 0xFF for i in range(row * planes * height))
+        return form(bmhd(width, height, planes, compression=0, aspect=aspect)
+                    + chunk(b"CMAP", bytes(range(0, 256, 16)) * 3) + chunk(b"BODY", body))
+    return {
+        "aquarium_auto_floyd": case(0, 2, 2, 0, False, sample("AQUARIUM.LBM")),
+        "kites_crop_lbm": case(1, 1, 1, 6, True, sample("KITES.IFF")),
+        "balloons_pak": case(2, 0, 0, 4, False, sample("BALLOONS.PIC")),
+        "garden_crop_rlb": case(3, 2, 1, 5, True, sample("GARDEN.SCN")),
+        "mosaic_dab": case(4, 1, 2, 3, False, sample("MOSAIC.DAB")),
+        "harbour_dax": case(5, 0, 1, 1, False, sample("HARBOUR.DAX")),
+        "mosaic_pak": case(6, 2, 0, 2, True, sample("MOSAIC.PAK")),
+        "castle_rlb": case(7, 1, 2, 0, False, sample("CASTLE.RLB")),
+        "one_pixel": case(0, 2, 2, 6, False, plain(1, 1)),
+        "thin_and_tall": case(0, 2, 1, 0, True, plain(1, 480, 4)),
+        "wide_and_flat": case(1, 0, 2, 4, False, plain(2000, 1, 1)),
+        "odd_aspect": case(0, 2, 2, 0, True, plain(40, 30, 3, aspect=(1, 16))),
+        "no_aspect": case(1, 1, 0, 6, False, plain(32, 20, 2, aspect=(0, 0))),
+    }
+
+
 def dos_paths_cases():
     lines = {
         "dotdot_at_root": "c..\no..\\OUT\\SECRET.TXT\nf..\\*.*\ng",
@@ -206,6 +235,7 @@ DICTS = {
     "fuzz_ilbm": ['"FORM"', '"ILBM"', '"BMHD"', '"CMAP"', '"BODY"', '"CAMG"', '"\\x00\\x00\\x00\\x14"',
                   '"\\x80"', '"\\x81"', '"\\xFF\\xFF"'],
     "fuzz_tesspic_info": ['"FORM"', '"ILBM"', '"BMHD"', '"CMAP"', '"BODY"', '"\\xFD"'],
+    "fuzz_tesspic_make": ['"FORM"', '"ILBM"', '"BMHD"', '"CMAP"', '"BODY"', '"\\xFD"'],
     "fuzz_dos_paths": ['".."', '"\\\\"', '"*.*"', '"?"', '"CON"', '"NUL"', '"OUT"', '"ROOT"',
                        '"INSIDE"', '"SECRET.LNK"', '"~1"', '"C:"', '"D:"', '"PICS"', '"DEEP"',
                        '"ABS"', '"SUB"', '"\\x0Ac"', '"\\x0Ao"', '"\\x0Af"', '"\\x0Aw"',
@@ -235,6 +265,7 @@ def main():
     write("fuzz_saved_puzzle", saved_puzzle_cases())
     write("fuzz_library_page", library_cases())
     write("fuzz_tesspic_info", info_cases())
+    write("fuzz_tesspic_make", make_cases())
     write("fuzz_dos_paths", dos_paths_cases())
     write("fuzz_dos_names", dos_names_cases())
     write("fuzz_script", script_cases())

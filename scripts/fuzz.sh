@@ -18,7 +18,7 @@ seconds="${1:-60}"
 shift || true
 jobs="${FUZZ_JOBS:-1}"
 all_targets=(fuzz_ilbm fuzz_screen_picture fuzz_saved_puzzle fuzz_library_page
-  fuzz_tesspic_info fuzz_dos_paths fuzz_dos_names fuzz_script)
+  fuzz_tesspic_info fuzz_tesspic_make fuzz_dos_paths fuzz_dos_names fuzz_script)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
 clang_version=14

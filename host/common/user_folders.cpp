@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +77,149 @@ mode_t folder_mode() {
     return 0777 & ~mask;
 }
 
+// An open descriptor, closed when it goes (leaving errno as it was, for
+// the failure being reported).
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        const int saved = errno;
+        if (fd_ >= 0)
+            ::close(fd_);
+        errno = saved;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, telling whether the last of the writes reached the disk.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+bool write_all(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// One file copied to its last byte and flushed: a full disk or a size limit
+// shows here, not later as a sample cut short.  The copy is the user's to
+// change whatever the installed file's rights.  False with errno set.
+bool copy_file_checked(const fs::path& from, const fs::path& to) {
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor out(in.valid() ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                              : -1);
+    if (!out.valid())
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (!write_all(out.get(), buffer, static_cast<std::size_t>(n)))
+            return false;
+    }
+    return ::fsync(out.get()) == 0 && out.close();
+}
+
+// The samples' folders and files copied into `to`, every step checked.
+bool copy_samples(const fs::path& samples, const fs::path& to, std::string& error) {
+    std::error_code failed;
+    fs::recursive_directory_iterator it(samples, failed);
+    for (; !failed && it != fs::recursive_directory_iterator(); it.increment(failed)) {
+        const fs::path relative = it->path().lexically_relative(samples);
+        const fs::path target = to / relative;
+        bool copied = true;
+        if (it->is_directory(failed))
+            copied = ::mkdir(target.c_str(), 0777) == 0;
+        else if (!failed && it->is_regular_file(failed))
+            copied = copy_file_checked(it->path(), target);
+        if (!copied) {
+            error = "copying " + relative.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (failed) {
+        error = "reading the samples: " + failed.message();
+        return false;
+    }
+    return true;
+}
+
+// The copy is made in a hidden folder beside the data folder, named with
+// the pid of the start that makes it and locked (flock) while it is made.
+// A folder of that name that is neither locked nor of a living process was
+// left by a start that died, and any later start removes it.
+std::string copy_prefix(const fs::path& data) {
+    std::string prefix = ".";
+    prefix += data.filename().string();
+    prefix += '-';
+    return prefix;
+}
+
+bool all_digits(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool process_alive(const std::string& digits) {
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// Whether `name` is one of our copies and, by its name, may be abandoned:
+// "<prefix><pid>-XXXXXX" with no such process, or "<prefix>XXXXXX" as made
+// before copies carried a pid.
+bool maybe_abandoned(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos)
+        return rest.size() == 6;
+    const std::string pid = rest.substr(0, dash);
+    return rest.size() - dash - 1 == 6 && all_digits(pid) && !process_alive(pid);
+}
+
+void remove_abandoned_copies(const fs::path& data) {
+    const std::string prefix = copy_prefix(data);
+    std::error_code failed;
+    for (fs::directory_iterator it(data.parent_path(), failed);
+         !failed && it != fs::directory_iterator(); it.increment(failed)) {
+        if (!maybe_abandoned(it->path().filename().string(), prefix))
+            continue;
+        // Never through a link, and never a copy still being made (locked),
+        // nor one whose lock cannot be told.
+        Descriptor folder(
+            ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder.valid() || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 // The first start: the samples are copied into a hidden folder beside the
 // data folder, which is renamed into place only when complete, so a failed
 // or interrupted copy never leaves a half-filled data folder behind.
@@ -82,38 +227,33 @@ bool make_data_folder(const std::string& data, const std::string& samples, std::
     const fs::path target(data);
     if (!make_parents(target.parent_path(), error))
         return false;
-    std::string temp = target.parent_path().string();
-    temp += "/.";
-    temp += target.filename().string();
-    temp += "-XXXXXX";
+    std::string temp = (target.parent_path() / copy_prefix(target)).string();
+    temp += std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(temp.data()) == nullptr) {
         error = std::strerror(errno);
         return false;
     }
-    std::error_code failed;
-    if (!samples.empty()) {
-        fs::copy(samples, temp, fs::copy_options::recursive, failed);
-        // Installed samples may be read-only; the user's copies are theirs.
-        for (auto it = fs::recursive_directory_iterator(temp, failed);
-             !failed && it != fs::recursive_directory_iterator(); it.increment(failed))
-            fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::add, failed);
+    // Where folders cannot be locked (some network file systems) the copy
+    // goes on all the same; later starts cannot tell its owner and keep it.
+    Descriptor lock(::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lock.valid())
+        ::flock(lock.get(), LOCK_EX);
+    bool made = copy_samples(samples, temp, error);
+    if (made && ::chmod(temp.c_str(), folder_mode()) != 0) {
+        error = std::strerror(errno);
+        made = false;
     }
-    if (!failed)
-        ::chmod(temp.c_str(), folder_mode());
-    if (!failed && ::rename(temp.c_str(), data.c_str()) != 0) {
+    if (made && ::rename(temp.c_str(), data.c_str()) != 0) {
         const int code = errno;
         // Another start made it meanwhile: theirs counts.
-        if ((code != EEXIST && code != ENOTEMPTY) || !is_folder(data))
-            failed = std::error_code(code, std::generic_category());
+        if ((code != EEXIST && code != ENOTEMPTY) || !is_folder(data)) {
+            error = std::strerror(code);
+            made = false;
+        }
     }
     std::error_code ignored;
     fs::remove_all(temp, ignored);
-    if (failed) {
-        error = failed.message();
-        return false;
-    }
-    return true;
+    return made;
 }
 
 pc::DriveMount read_only_fallback(const std::string& samples) {
@@ -190,6 +330,8 @@ std::string samples_folder() {
 pc::DriveMount default_drive(const std::string& data, const std::string& samples,
                              std::string& warning) {
     pc::DriveMount fallback = read_only_fallback(samples);
+    if (!data.empty())
+        remove_abandoned_copies(data);
     if (data.empty()) {
         warning = "no home folder known for the data folder; drive C: is " + fallback.host_dir +
                   ", read-only";
@@ -207,6 +349,13 @@ pc::DriveMount default_drive(const std::string& data, const std::string& samples
         warning = "cannot write to the data folder " + data + " (" + std::strerror(errno) +
                   "); drive C: is read-only";
         return pc::DriveMount{'C', data, true};
+    }
+    if (samples.empty()) {
+        // A copy of the program without its samples: an empty data folder
+        // would stay empty for good.
+        warning = "no samples found beside the program to fill the data folder " + data +
+                  "; drive C: is " + fallback.host_dir + ", read-only";
+        return fallback;
     }
     std::string error;
     if (make_data_folder(data, samples, error))

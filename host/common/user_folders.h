@@ -24,9 +24,11 @@ std::string executable_folder();
 std::string samples_folder();
 
 // Drive C: when no --drive is given: the data folder, made and filled with a
-// copy of `samples` when it is not there yet.  When it cannot be made or
-// written, `warning` says why and the drive is read-only: the data folder
-// if it exists, else the samples, else the current folder.
+// copy of `samples` when it is not there yet (a copy made whole, or none:
+// without samples, or when a step of the copy fails, no folder is made).
+// When it cannot be made or written, `warning` says why in one line and the
+// drive is read-only: the data folder if it exists, else the samples, else
+// the current folder.  Copies that earlier starts died making are removed.
 pc::DriveMount default_drive(const std::string& data, const std::string& samples,
                              std::string& warning);
 

@@ -191,7 +191,9 @@ const char* file_failure_reason(const char* path, std::uint16_t error, bool savi
         return "the file cannot be read";
     if (found && (record.attribute & dos::attr_read_only) != 0)
         return "the file is read-only";
-    return "the folder cannot be written";
+    // Nothing the drive shows tells why (a name held by a link that leads
+    // off the drive, a folder that may not be written): no guess.
+    return "access denied";
 }
 
 void load_puzzle_screen_command() {

@@ -93,4 +93,25 @@ TEST(MakerFileFailures, AfterTheIoErrorBoxThePictureIsBack) {
     EXPECT_FALSE(fs::exists(disk + "/NEW.DAB"));
 }
 
+// A name held by a link that leads off the drive: the save is refused with
+// the short "access denied" (no claim about the folder), and the file the
+// link leads to is left alone.
+TEST(MakerFileFailures, SavingUnderALinkThatLeadsOffTheDriveIsDenied) {
+    MakerRun maker;
+    const Picture picture = test_picture();
+    test_support::write_text(maker.drive + "/START.DAB", binary_text(picture.bytes));
+    const std::string outside = maker.dir.file("OUTSIDE.DAB");
+    test_support::write_text(outside, "not the maker's");
+    fs::create_symlink(outside, maker.drive + "/OUT.DAB");
+    maker.run(std::string(start_keys) + "key Ctrl+l\nkey Enter\n" +
+              "key Ctrl+s\nkey Right\nkey Down x5\nkey Enter\ntype OUT\nkey Enter\n" +
+              "wait 50\npixels message.pgm\nkey Enter\n");
+    EXPECT_EQ(maker.result.exit_code, 3) << maker.result.err;
+    const e2e::Pgm message = e2e::read_pgm(maker.dir.file("message.pgm"));
+    expect_message_box(message);
+    // The reason's line ends with the 13 characters of "access denied".
+    EXPECT_EQ(count_colour(message, 0, 64 + 14 * 8, 96, box_right - 8, 103), 0);
+    EXPECT_EQ(test_support::read_text(outside), "not the maker's");
+}
+
 } // namespace

@@ -4,6 +4,10 @@
 // runs with HOME and the XDG variables of a folder of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -86,6 +90,31 @@ std::string maker_save_as(const std::string& name) {
            "key Enter\ntype " +
            name + "\nkey Enter\nkey Esc\nkey Esc\nkey Enter\nkey Esc\n";
 }
+
+// Programs started while it lives may write no file beyond `bytes` (as when
+// the disk fills up); `killed`: a write past it ends them, as a signal
+// would, else it fails.  Put back when it goes.
+class FileSizeLimit {
+  public:
+    FileSizeLimit(rlim_t bytes, bool killed) {
+        getrlimit(RLIMIT_FSIZE, &saved_limit_);
+        const rlimit limit{bytes, saved_limit_.rlim_max};
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        saved_signal_ = signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_limit_);
+        signal(SIGXFSZ, saved_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit saved_limit_{};
+    sighandler_t saved_signal_ = SIG_DFL;
+    bool ok_ = false;
+};
 
 const char* const maker_quits = "wait 100\nkey Esc\nkey Esc\nkey Ctrl+q\nkey Enter\n";
 
@@ -182,4 +211,65 @@ TEST(UserFolder, ADataFolderThatCannotBeMadeIsReportedAndTheProgramsStartReadOnl
     }
     // The read-only drive C: is the samples: the save changed nothing there.
     EXPECT_FALSE(fs::exists(e2e::source("samples/MINE.QMS")));
+}
+
+// The samples are larger than the limit lets a file grow: the first start
+// says so in one line and runs on the samples, read-only; the data folder
+// is made whole by the next start that has the room.
+TEST(UserFolder, AFirstStartOutOfSpaceSaysWhyAndPublishesNoDataFolder) {
+    UserEnvironment user;
+    const std::string share = user.home() + "/.local/share";
+    e2e::RunResult r;
+    {
+        const FileSizeLimit limit(8192, false);
+        ASSERT_TRUE(limit.ok());
+        r = user.run("tessellon", "key Esc\n");
+    }
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot make the data folder " + share + "/tessellon"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(names_in(share).empty()) << "neither a data folder nor a half-made copy";
+
+    const e2e::RunResult next = user.run("tessellon", "key Esc\n");
+    EXPECT_TRUE(next.err.empty()) << next.err;
+    EXPECT_EQ(names_in(share + "/tessellon"), names_in(e2e::source("samples")));
+}
+
+// A start killed in the middle of the copy leaves its hidden copy behind;
+// the next start removes it and makes the data folder.
+TEST(UserFolder, WhatAStartKilledWhileCopyingLeftIsRemovedByTheNext) {
+    UserEnvironment user;
+    const std::string share = user.home() + "/.local/share";
+    {
+        const FileSizeLimit limit(8192, true);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_EQ(user.run("tessellon", "key Esc\n").exit_code, -1) << "killed by the limit";
+    }
+    const std::vector<std::string> left = names_in(share);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".tessellon-", 0), 0u) << left[0];
+
+    const e2e::RunResult next = user.run("tessellon", "key Esc\n");
+    EXPECT_TRUE(next.err.empty()) << next.err;
+    EXPECT_EQ(names_in(share), (std::vector<std::string>{"tessellon"}));
+    EXPECT_EQ(names_in(share + "/tessellon"), names_in(e2e::source("samples")));
+}
+
+// A copy of the program with no samples beside it says so and makes no
+// data folder that would stay empty.
+TEST(UserFolder, AProgramWithoutItsSamplesSaysSoAndMakesNoDataFolder) {
+    UserEnvironment user;
+    fs::create_directories(user.file("bin"));
+    fs::copy_file(e2e::binary("tessellon"), user.file("bin/tessellon"));
+    test_support::write_text(user.file("script.txt"), "key Esc\n");
+    const e2e::RunResult r =
+        e2e::run(user.file("bin/tessellon"), {"--headless", "--script", user.file("script.txt")},
+                 user.start(), 60);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("no samples found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(user.home() + "/.local/share/tessellon"));
 }

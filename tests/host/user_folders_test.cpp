@@ -2,13 +2,21 @@
 // a copy of the samples) and the screenshots' folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/common/user_folders.h"
 #include "tests/support/files.h"
@@ -18,6 +26,36 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs `checks` in a child process (for limits that must not touch the test
+// itself); their result bits come back as the exit code, -1 when it died.
+int in_child(const std::function<int()>& checks) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(checks());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A pid no process has: a child's that has ended and been reaped.
+pid_t pid_of_an_ended_process() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class UserFolders : public ::testing::Test {
   protected:
@@ -72,13 +110,94 @@ TEST_F(UserFolders, TheDataFolderIsMadeOnceWithWritableCopiesOfTheSamples) {
     EXPECT_EQ(test_support::read_text(data() + "/MINE.DAB"), "mine");
 }
 
-TEST_F(UserFolders, WithoutSamplesTheDataFolderIsMadeEmpty) {
+// A copy of the program away from its samples: an empty data folder would
+// never be filled, so none is made until the samples are there.
+TEST_F(UserFolders, WithoutSamplesNoDataFolderIsMadeAndTheStartSaysSo) {
     std::string warning;
     const pc::DriveMount drive = host::default_drive(data(), "", warning);
-    EXPECT_EQ(warning, "");
-    EXPECT_FALSE(drive.read_only);
-    EXPECT_TRUE(fs::is_directory(data()));
-    EXPECT_TRUE(fs::is_empty(data()));
+    EXPECT_TRUE(drive.read_only);
+    EXPECT_NE(warning.find("no samples found"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(data()), std::string::npos) << warning;
+    EXPECT_FALSE(fs::exists(data()));
+
+    warning.clear();
+    EXPECT_FALSE(host::default_drive(data(), samples(), warning).read_only) << warning;
+    EXPECT_EQ(names_in(data()), (std::vector<std::string>{"A.DAB", "B.QMS"}));
+}
+
+// A disk that fills up during the copy (here a file size limit, which fails
+// the same writes): no data folder is published, nothing is left beside it,
+// and the one-line warning says why.
+TEST_F(UserFolders, ACopyThatRunsOutOfSpaceLeavesNoDataFolderAndSaysWhy) {
+    test_support::write_text(root_ / "samples" / "BIG.PIC", std::string(20000, '\x55'));
+    test_support::write_text(root_ / "samples" / "SUB" / "C.DAB", "in a folder");
+    const int failed = in_child([&] {
+        const rlimit limit{8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 64;
+        signal(SIGXFSZ, SIG_IGN);
+        std::string warning;
+        const pc::DriveMount drive = host::default_drive(data(), samples(), warning);
+        int bits = 0;
+        if (drive.host_dir != samples() || !drive.read_only)
+            bits |= 1;
+        if (warning.find("cannot make the data folder " + data()) == std::string::npos ||
+            warning.find(std::strerror(EFBIG)) == std::string::npos ||
+            warning.find("read-only") == std::string::npos ||
+            warning.find('\n') != std::string::npos)
+            bits |= 2;
+        return bits;
+    });
+    EXPECT_EQ(failed, 0) << "failed checks (bits)";
+    EXPECT_TRUE(fs::is_empty(root_ / "data")) << "neither a data folder nor a half-made copy";
+
+    std::string warning;
+    EXPECT_FALSE(host::default_drive(data(), samples(), warning).read_only) << warning;
+    EXPECT_EQ(test_support::read_text(data() + "/BIG.PIC").size(), 20000u);
+    EXPECT_EQ(test_support::read_text(data() + "/SUB/C.DAB"), "in a folder");
+}
+
+// Copies are made in ".tessellon-<pid>-XXXXXX", locked while they are made.
+// What a start that died left is removed by the next; what a living start
+// is making, or what is not a copy of ours, stays.
+TEST_F(UserFolders, CopiesLeftByStartsThatDiedAreRemovedAndNoOtherFolder) {
+    const fs::path share = root_ / "data";
+    const std::string dead = std::to_string(pid_of_an_ended_process());
+    const std::string alive = std::to_string(getpid());
+    fs::create_directories(root_ / "elsewhere");
+    test_support::write_text(root_ / "elsewhere" / "KEEP.DAB", "not ours");
+    const struct {
+        const char* what;
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {"left by a start that died", ".tessellon-" + dead + "-a1B2c3", false},
+        {"left before copies carried a pid", ".tessellon-Xy12Zq", false},
+        {"being made by a living start", ".tessellon-" + alive + "-d4E5f6", true},
+        {"locked by a start we cannot see", ".tessellon-" + dead + "-LoCkEd", true},
+        {"a link, never followed", ".tessellon-" + dead + "-LiNkEd", true},
+        {"not a copy's name", ".tessellon-notes", true},
+        {"not a pid", ".tessellon-old-abcdef", true},
+        {"another program's", ".other-" + dead + "-a1b2c3", true},
+    };
+    for (const auto& c : cases) {
+        if (c.name.find("LiNkEd") != std::string::npos) {
+            fs::create_directory_symlink(root_ / "elsewhere", share / c.name);
+            continue;
+        }
+        test_support::write_text(share / c.name / "MOSAIC.DAB", "half");
+    }
+    const int lock = open((share / cases[3].name).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+    std::string warning;
+    EXPECT_FALSE(host::default_drive(data(), samples(), warning).read_only) << warning;
+    close(lock);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(share / c.name)), c.kept) << c.what;
+    EXPECT_EQ(test_support::read_text(root_ / "elsewhere" / "KEEP.DAB"), "not ours");
+    EXPECT_EQ(names_in(data()), (std::vector<std::string>{"A.DAB", "B.QMS"}));
 }
 
 TEST_F(UserFolders, AFolderThatCannotBeMadeLeavesARead_onlyDriveAndSaysWhy) {

@@ -52,6 +52,12 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
         fs::permissions(folder / "OUT.DAB", fs::perms::owner_read);
     };
     const auto nothing = [](const fs::path&) {};
+    // OUT.DAB leads to a file off the drive, which must stay as it is.
+    const TempFolder outside(folder_prefix);
+    write_bytes(outside.path() / "OUTSIDE.DAB", old_file);
+    const auto link_out = [&](const fs::path& folder) {
+        fs::create_symlink(outside.path() / "OUTSIDE.DAB", folder / "OUT.DAB");
+    };
     const FailureCase cases[] = {
         // OUT.DAB is the list's entry: Enter chooses it, Enter answers " Yes".
         {"read-only file", maker::save_puzzle_screen_command, read_only_out, false,
@@ -59,7 +65,10 @@ TEST(FileFailures, TheMessageNamesTheFileAndTheReason) {
          "    Cannot save OUT.DAB:\r    the file is read-only"},
         {"folder not writable", maker::save_puzzle_screen_command, nothing, false,
          dos::SystemCall::rename, typed("NEW") + "key Enter\n",
-         "    Cannot save NEW.DAB:\r    the folder cannot be written"},
+         "    Cannot save NEW.DAB:\r    access denied"},
+        {"a link leading off the drive", maker::save_puzzle_screen_command, link_out, false,
+         dos::SystemCall::close, typed("OUT") + "key Enter\n",
+         "    Cannot save OUT.DAB:\r    access denied"},
         {"a folder of that name", maker::save_puzzle_screen_command,
          [](const fs::path& folder) { fs::create_directory(folder / "OUT.DAB"); }, false,
          dos::SystemCall::close, typed("OUT") + "key Enter\n",
