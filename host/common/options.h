@@ -20,6 +20,9 @@ struct HostOptions {
     std::string script;      // --script FILE
     std::string trace;       // --trace FILE
     bool help = false, version = false;
+    // A line the user should see at the start (drive C: read-only, say):
+    // hosts with a window show it there too, not only on the terminal.
+    std::string notice;
 };
 
 // Parses argv.  On a bad option or value returns nullopt and sets `error` to

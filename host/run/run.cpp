@@ -43,7 +43,8 @@ pc::TimeOfDay host_time_of_day() {
 }
 
 // The emulated PC's settings with the defaults filled in.
-pc::MachineConfig machine_config(const HostOptions& options, const char* program_name) {
+pc::MachineConfig machine_config(const HostOptions& options, const char* program_name,
+                                 std::string& notice) {
     pc::MachineConfig config = options.machine;
     if (config.drives.empty()) {
         // The user's own folder, never the current one: playing from a
@@ -52,6 +53,7 @@ pc::MachineConfig machine_config(const HostOptions& options, const char* program
         config.drives.push_back(default_drive(data_folder(), samples_folder(), warning));
         if (!warning.empty())
             std::fprintf(stderr, "%s: %s\n", program_name, warning.c_str());
+        notice = warning;
     }
     if (!options.time_given)
         config.start_time = host_time_of_day();
@@ -119,12 +121,13 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
 
     // A start directory that cannot be used is refused, not replaced by the
     // root, and before any window opens.
-    const pc::MachineConfig config = machine_config(*options, program.name);
+    HostOptions host_options = *options;
+    const pc::MachineConfig config = machine_config(*options, program.name, host_options.notice);
     if (const std::string problem = pc::dos::config_problem(config); !problem.empty()) {
         complain(program, problem);
         return bad_usage;
     }
-    std::unique_ptr<pc::Host> host = make_host(*options, program, error);
+    std::unique_ptr<pc::Host> host = make_host(host_options, program, error);
     if (!host) {
         complain(program, error);
         return bad_usage;

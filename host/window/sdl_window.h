@@ -47,6 +47,7 @@ class SdlWindow {
     // Draws the kept frame again (after a resize or an expose).
     void redraw();
     void toggle_fullscreen();
+    void set_title(const std::string& title);
 
     std::uint32_t id() const { return SDL_GetWindowID(window_); }
     Size frame_size() const { return frame_; }

@@ -72,11 +72,16 @@ class WindowPort : public HostPort {
     bool sounding() const override { return audio_.sounding(); }
     void idle() override { audio_.idle(now_us()); }
     std::optional<std::uint64_t> deep_sleep_until(std::uint64_t) override {
-        // A silent audio device is still to be closed.
-        return audio_.close_at_us();
+        // A silent audio device is still to be closed, a title put back.
+        std::optional<std::uint64_t> until = audio_.close_at_us();
+        if (title_back_at_)
+            until = until ? std::min(*until, *title_back_at_) : *title_back_at_;
+        return until;
     }
     void trace(std::string_view event) override;
     void tell_user(const std::string& text) override;
+    // A word in the window's title for a few seconds (and on the terminal).
+    void notify(const std::string& text, bool on_terminal = true);
     bool closed() const override { return closed_; }
 
   private:
@@ -101,7 +106,11 @@ class WindowPort : public HostPort {
     pc::Frame frame_;
     std::bitset<SDL_NUM_SCANCODES> swallowed_; // host keys: their release is ours too
     bool closed_ = false;
+    std::optional<std::uint64_t> title_back_at_;
 };
+
+// How long a word stays in the title.
+constexpr std::uint64_t notice_us = 4000000;
 
 WindowPort::WindowPort(const std::string& title, std::unique_ptr<SdlWindow> window,
                        std::FILE* trace_file)
@@ -124,6 +133,13 @@ void WindowPort::trace(std::string_view event) {
     std::fprintf(trace_file_, "%llu %.*s\n", static_cast<unsigned long long>(now_us() / 1000),
                  static_cast<int>(event.size()), event.data());
     std::fflush(trace_file_);
+}
+
+void WindowPort::notify(const std::string& text, bool on_terminal) {
+    if (on_terminal)
+        std::fprintf(stderr, "%s: %s\n", screenshot_stem_.c_str(), text.c_str());
+    window_->set_title(title_ + " - " + text);
+    title_back_at_ = now_us() + notice_us;
 }
 
 void WindowPort::tell_user(const std::string& text) {
@@ -156,6 +172,10 @@ void WindowPort::close() {
 }
 
 void WindowPort::fetch(InputQueue& queue) {
+    if (title_back_at_ && now_us() >= *title_back_at_) {
+        title_back_at_.reset();
+        window_->set_title(title_);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         // Closing ends the run at once, not behind input that waits.
@@ -283,14 +303,16 @@ void WindowPort::screenshot() {
     if (screenshot_folder_.empty())
         screenshot_folder_ = pictures_folder();
     if (screenshot_folder_.empty()) {
-        std::fprintf(stderr, "screenshot not saved: no pictures or data folder\n");
+        notify("screenshot not saved: no pictures or data folder");
         return;
     }
     pc::compose_frame(*machine, frame_);
     const std::string path = save_screenshot(screenshot_folder_, screenshot_stem_, frame_.width,
                                              frame_.height, frame_.rgb);
     if (path.empty())
-        std::fprintf(stderr, "screenshot not saved in %s\n", screenshot_folder_.c_str());
+        notify("screenshot not saved in " + screenshot_folder_);
+    else
+        notify("screenshot saved as " + path);
 }
 
 } // namespace
@@ -320,6 +342,8 @@ std::unique_ptr<pc::Host> make_window_host(const HostOptions& options, const std
     }
     auto port = std::make_unique<WindowPort>(title, std::move(window), trace_file);
     WindowPort& front_end = *port;
+    if (!options.notice.empty())
+        front_end.notify(options.notice, false); // already said on the terminal
     auto host = std::make_unique<OwningHostCore>(std::move(port));
     front_end.attach(*host);
     return host;

@@ -327,3 +327,29 @@ TEST_F(WindowHostTest, DesktopCursorHidesOverThePictureWhileTheProgramsPointerSh
     poll();
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
+
+TEST_F(WindowHostTest, AScreenshotAndAStartNoticeAreSaidInTheTitle) {
+    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    poll();
+    tap(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL);
+    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    poll();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window)).find("saved as"), std::string::npos)
+        << SDL_GetWindowTitle(window);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window)).find("tessellon-001.png"), std::string::npos);
+
+    host_.reset();
+    machine_.reset();
+    host::HostOptions options;
+    options.notice = "drive C: is /tmp/x, read-only";
+    std::string error;
+    host_ = host::make_window_host(options, "Tessforge", error);
+    ASSERT_TRUE(host_) << error;
+    SDL_Window* second = nullptr; // the newest window
+    for (Uint32 id = 1; id < 64; ++id)
+        second = SDL_GetWindowFromID(id) != nullptr ? SDL_GetWindowFromID(id) : second;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(second)), "Tessforge - drive C: is /tmp/x, read-only");
+}
