@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_machine.h"
-#include "tools/tesspic/make_picture.h"
+#include "convert/make_picture.h"
 #include "tools/tesspic/picture_input.h"
 
 namespace {
