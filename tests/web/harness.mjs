@@ -91,7 +91,8 @@ export class Page {
     let quiet = 0;
     for (let tries = 0; tries < 2000 && quiet < 4; ++tries) {
       const waiting = await this.page.evaluate(
-        () => !!(window.Module && Module.tess && Module.tess.waiting && !Module.tess.events.length));
+        () => !!(window.Module && Module.tess && Module.tess.waiting && !Module.tess.events.length &&
+                 !(Module.tess.touchPending && Module.tess.touchPending())));
       quiet = waiting ? quiet + 1 : 0;
       await this.page.waitForTimeout(15);
     }

@@ -101,6 +101,7 @@
     var box = [Math.round(size[0] * ratio), Math.round(size[1] * ratio)];
     if (!shownBox || shownBox[0] !== box[0] || shownBox[1] !== box[1]) {
       shownBox = box;
+      t.canvasBox = box;
       queue({kind: 8, a: box[0], b: box[1]});
     }
   }

@@ -12,8 +12,38 @@ Module.tessTouch = function(t, canvas) {
   function at(touch) {
     return t.canvasPoint(touch.clientX, touch.clientY);
   }
+  // What the gesture sends.  After a press the pointer follows only once
+  // the program has had a moment with it and waits for input again (or a
+  // longer while has passed), so that a program that polls sees the press
+  // where it was made: a pull-down opens on its title, a piece is taken
+  // from its own cell.  Moves held meanwhile come as one.
+  var outbox = [], pressedAt = null, pumpTimer = 0, leastHoldMs = 50, mostHoldMs = 250;
+  function holding() {
+    if (pressedAt === null) return false;
+    var held = performance.now() - pressedAt;
+    if (held >= mostHoldMs || (held >= leastHoldMs && t.waiting)) pressedAt = null;
+    return pressedAt !== null;
+  }
   function send(kind, point, button) {
-    t.queue({kind: kind, a: point[0], b: point[1], c: button});
+    var last = outbox[outbox.length - 1];
+    if (kind === 3 && last && last.kind === 3) outbox.pop();
+    outbox.push({kind: kind, a: point[0], b: point[1], c: button});
+    pump();
+  }
+  // Whether touch input is still on its way (what a test waits for).
+  t.touchPending = function() { return outbox.length > 0; };
+  function pump() {
+    clearTimeout(pumpTimer);
+    pumpTimer = 0;
+    while (outbox.length) {
+      if (holding()) {
+        pumpTimer = setTimeout(pump, 8);
+        return;
+      }
+      var event = outbox.shift();
+      t.queue(event);
+      if (event.kind === 4) pressedAt = performance.now();
+    }
   }
   function find(list, id) {
     for (var i = 0; i < list.length; ++i) {
@@ -22,28 +52,10 @@ Module.tessTouch = function(t, canvas) {
     return null;
   }
   // The button the gesture holds down, pressed where the finger started.
-  // The pointer follows a moment later, so that a program that polls sees
-  // the press where it was made (a pull-down opens on its title).
-  var followAfterMs = 40;
   function press(button) {
     clearTimeout(gesture.timer);
     gesture.button = button;
-    gesture.pressedAt = performance.now();
     send(4, gesture.point, button);
-  }
-  function follow(point) {
-    gesture.point = point;
-    var wait = gesture.pressedAt + followAfterMs - performance.now();
-    if (wait <= 0) { flush(); return; }
-    gesture.unsent = true;
-    if (!gesture.followTimer) gesture.followTimer = setTimeout(flush, wait);
-  }
-  function flush() {
-    if (!gesture) return;
-    clearTimeout(gesture.followTimer);
-    gesture.followTimer = 0;
-    gesture.unsent = false;
-    send(3, gesture.point);
   }
 
   function onStart(event) {
@@ -54,8 +66,7 @@ Module.tessTouch = function(t, canvas) {
     if (!gesture) {
       var touch = event.changedTouches[0];
       gesture = {id: touch.identifier, x: touch.clientX, y: touch.clientY, point: at(touch),
-                 button: null, fingers: 0, second: false, timer: 0, pressedAt: 0,
-                 followTimer: 0, unsent: false};
+                 button: null, fingers: 0, second: false, timer: 0};
       send(3, gesture.point);
       fingersNow(event);
       gesture.timer = setTimeout(function() {
@@ -84,7 +95,8 @@ Module.tessTouch = function(t, canvas) {
       if (dx * dx + dy * dy < slopCss * slopCss) return;
       press(left);
     }
-    follow(at(touch));
+    gesture.point = at(touch);
+    send(3, gesture.point);
   }
 
   function onEnd(event) {
@@ -93,7 +105,6 @@ Module.tessTouch = function(t, canvas) {
     if (!gesture) return;
     var mine = find(event.changedTouches, gesture.id);
     if (mine && !gesture.second && gesture.button !== null) gesture.point = at(mine);
-    if (gesture.unsent) flush();
     gesture.fingers = event.touches.length;
     // The gesture ends with its own finger; a tap of two with the last one
     // (either may leave first).
