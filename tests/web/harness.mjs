@@ -236,13 +236,17 @@ export class Page {
 // Runs `cases` ([name, body(open)]) each in a fresh profile; open(query)
 // loads the page and gives a Page (or `options.pageClass`).  Prints one
 // line a case and "N passed, N failed" last, and exits 1 on a failure.
-export async function runCases(cases, options = {}) {
-  const executable = process.env.CHROMIUM ||
+// How to start the system's Chromium.
+export function launchOptions() {
+  const executablePath = process.env.CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  return { executablePath, args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] };
+}
+
+export async function runCases(cases, options = {}) {
   const server = await serve(webFolder, { gzip: !!options.gzip });
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: executable, args });
+  const browser = await chromium.launch(launchOptions());
   const PageClass = options.pageClass || Page;
   let passed = 0, failed = 0;
   for (const [name, body] of cases) {
