@@ -5,8 +5,10 @@
 // icon), so small icons stay crisp and keep to the four colours.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "convert/quantize.h"
 #include "host/png/png_encoder.h"
@@ -152,14 +154,26 @@ bool write_icon(const std::filesystem::path& path, const Icon& icon) {
 
 } // namespace
 
+// Sizes after the folder replace the icon theme's (the web page's 192 and 512).
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tess_icongen OUTPUT_FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tess_icongen OUTPUT_FOLDER [SIZE...]\n");
         return 2;
     }
     const std::filesystem::path out = argv[1];
+    std::vector<int> sizes(std::begin(icon_sizes), std::end(icon_sizes));
+    if (argc > 2)
+        sizes.clear();
+    for (int i = 2; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "tess_icongen: no icon of size '%s'\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back(size);
+    }
     bool ok = true;
-    for (int size : icon_sizes) {
+    for (int size : sizes) {
         const std::filesystem::path apps =
             out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         ok = write_icon(apps / "tessellon.png", player_icon(size)) && ok;

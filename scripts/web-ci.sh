@@ -2,7 +2,8 @@
 # The browser edition's checks: installs what is missing (Debian's
 # emscripten, chromium, node and npm; the browser test's npm package),
 # builds the page in build-web/, runs the unit tests as wasm under node and
-# the browser tests in Chromium, and prints "N passed, N failed" last.
+# the browser tests in Chromium (desktop, phone, offline), and prints
+# "N passed, N failed" last.
 #   TESS_NATIVE_BUILD=FOLDER  the native build the browser test compares with
 #                             (default build/, built when it lacks the programs)
 set -uo pipefail
@@ -67,9 +68,11 @@ if ctest --test-dir build-web -N 2>/dev/null | grep -qE 'Total Tests: [1-9]'; th
   fi
 fi
 
-echo "== the page in Chromium"
-node tests/web/browser_test.mjs "$root/build-web/web" "$native" 2>&1 | tee "$log"
-count "$log"
+for test in browser phone offline; do
+  echo "== the page in Chromium: $test"
+  node "tests/web/${test}_test.mjs" "$root/build-web/web" "$native" 2>&1 | tee "$log"
+  count "$log"
+done
 
 echo "== drive C: of the page in Chromium"
 node tests/web/drive_test.mjs "$root/build-web/web" 2>&1 | tee "$log"

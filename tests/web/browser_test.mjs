@@ -11,7 +11,6 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-
 import { copyFolder, nativeBuild, runCases, runNative, samples, startTime } from './harness.mjs';
 
 // ---- the cases -----------------------------------------------------------------------

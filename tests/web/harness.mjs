@@ -1,13 +1,14 @@
 // What the browser tests share: the native programs run headless on a copy
-// of the samples, a static server for the page, the page played from a
-// headless script with every `shot` compared with the native one, and the
-// loop that runs named cases in fresh browser profiles.
+// of the samples, a plain static server for the page, the page driven
+// through a headless script with every shot compared with the native run's,
+// and the runner that gives each case its own browser profile.
 import { chromium } from 'playwright-core';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -41,25 +42,37 @@ export function runNative(program, script, extra = {}, options = []) {
 // ---- the page --------------------------------------------------------------------
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
+                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+                '.png': 'image/png' };
 
-// A plain static server, as any host of the page would be: no special headers.
-export function serve(folder) {
+// A plain static server, as any host of the page would be: no special
+// headers; with `gzip`, compressed for a client that accepts it, as most
+// servers of static files do.  `server.files` swaps what a name serves.
+export function serve(folder, { gzip = false } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = server.files[name] || path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder) && !Object.values(server.files).includes(file) ||
+        !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      headers['Content-Encoding'] = 'gzip';
+      response.writeHead(200, headers);
+      fs.createReadStream(file).pipe(zlib.createGzip()).pipe(response);
+      return;
+    }
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
+  server.files = {};
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft',
+export const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft',
                    Right: 'ArrowRight', PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert',
                    Del: 'Delete', Ctrl: 'Control' };
 export function playwrightKey(name) {
@@ -78,7 +91,8 @@ export class Page {
     let quiet = 0;
     for (let tries = 0; tries < 2000 && quiet < 4; ++tries) {
       const waiting = await this.page.evaluate(
-        () => !!(window.Module && Module.tess && Module.tess.waiting && !Module.tess.events.length));
+        () => !!(window.Module && Module.tess && Module.tess.waiting && !Module.tess.events.length &&
+                 !(Module.tess.touchPending && Module.tess.touchPending())));
       quiet = waiting ? quiet + 1 : 0;
       await this.page.waitForTimeout(15);
     }
@@ -92,6 +106,21 @@ export class Page {
       return [c.width, c.height];
     });
     return [box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]];
+  }
+
+  // The input a script's lines stand for; the phone test gives them by
+  // touch and the key strip instead.
+  async key(name) {
+    await this.page.keyboard.press(playwrightKey(name));
+  }
+
+  async typeCharacter(character) {
+    await this.page.keyboard.press(character === ' ' ? 'Space' : character);
+  }
+
+  async button(down, button) {
+    if (down) await this.page.mouse.down({ button });
+    else await this.page.mouse.up({ button });
   }
 
   async moveTo(x, y) {
@@ -144,19 +173,21 @@ export class Page {
       if (verb === 'key') {
         const times = words[2] && words[2].startsWith('x') ? Number(words[2].slice(1)) : 1;
         for (let i = 0; i < times; ++i) {
-          await this.page.keyboard.press(playwrightKey(words[1]));
+          await this.key(words[1]);
           if (i + 1 < times) await this.settle();
         }
       } else if (verb === 'type') {
         const text = line.trim().slice(5);
         for (let i = 0; i < text.length; ++i) {
           if (i) await this.settle();
-          await this.page.keyboard.press(text[i] === ' ' ? 'Space' : text[i]);
+          await this.typeCharacter(text[i]);
         }
       } else if (verb === 'wait') {
         await this.page.waitForTimeout(Number(words[1]));
       } else if (verb === 'mouse') {
         await this.moveTo(Number(words[1]), Number(words[2]));
+      } else if (verb === 'press' || verb === 'release') {
+        await this.button(verb === 'press', words[1] || 'left');
       } else if (verb === 'click') {
         await this.click(Number(words[1]), Number(words[2]), words[3] || 'left');
       } else if (verb === 'shot') {
@@ -200,19 +231,27 @@ export class Page {
   }
 }
 
-// Runs each case with a fresh profile (drive C: starts from the samples);
-// prints a line a case and "N passed, N failed" last; exits 1 on a failure.
-export async function runCases(cases) {
-  const executable = process.env.CHROMIUM ||
+// ---- running cases -------------------------------------------------------------------
+
+// Runs `cases` ([name, body(open)]) each in a fresh profile; open(query)
+// loads the page and gives a Page (or `options.pageClass`).  Prints one
+// line a case and "N passed, N failed" last, and exits 1 on a failure.
+// How to start the system's Chromium.
+export function launchOptions() {
+  const executablePath = process.env.CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  const server = await serve(webFolder);
+  return { executablePath, args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] };
+}
+
+export async function runCases(cases, options = {}) {
+  const server = await serve(webFolder, { gzip: !!options.gzip });
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: executable, args });
+  const browser = await chromium.launch(launchOptions());
+  const PageClass = options.pageClass || Page;
   let passed = 0, failed = 0;
   for (const [name, body] of cases) {
     // Each case has its own profile, so drive C: starts from the samples.
-    const context = await browser.newContext({ acceptDownloads: true });
+    const context = await browser.newContext({ acceptDownloads: true, ...(options.context || {}) });
     const pages = [];
     const open = async (query) => {
       const page = await context.newPage();
@@ -220,10 +259,13 @@ export async function runCases(cases) {
       page.on('pageerror', (error) => errors.push(error.message));
       page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
       await page.goto(base + query);
-      const wrapped = new Page(page, errors);
+      const wrapped = new PageClass(page, errors);
       pages.push(wrapped);
       return wrapped;
     };
+    open.base = base;
+    open.server = server;
+    open.context = context;
     try {
       await body(open);
       for (const page of pages) {
@@ -237,6 +279,7 @@ export async function runCases(cases) {
       ++failed;
       console.log('FAIL ' + name + ': ' + error.message);
     }
+    server.files = {};
     await context.close();
   }
   await browser.close();

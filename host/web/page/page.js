@@ -21,6 +21,7 @@
     stored: 0,
   };
   Module.tess = t;
+  if (Module.tessOffline) Module.tessOffline(t);
 
   // ---- waiting -------------------------------------------------------------
   var pendingWake = null, wakeOnInput = false, timer = 0;
@@ -39,7 +40,10 @@
     wakeOnInput = wake;
     // The program waits for input: what a test waits for before its next key.
     t.waiting = wake && !t.events.length;
-    if (t.waiting && !t.firstWaitAt) t.firstWaitAt = performance.now();
+    if (t.waiting && !t.firstWaitAt) {
+      t.firstWaitAt = performance.now();
+      if (t.onFirstWait) t.onFirstWait();
+    }
     if (ms <= 0 || (wake && t.events.length)) channel.port2.postMessage(0);
     else timer = setTimeout(wakeNow, ms);
   };
@@ -63,12 +67,44 @@
       pixels[i] = 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
     }
     context.putImageData(image, 0, 0);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
+    hostSize = [cssWidth, cssHeight];
+    fitCanvas();
     canvas.style.cursor = pointerVisible ? 'none' : 'default';
     t.frames = (t.frames || 0) + 1;
     t.presentedAt = performance.now();
   };
+  // On the desktop the canvas keeps the host's largest whole scale.  Used by
+  // touch, it takes the width (portrait) or the height (landscape) at 4:3,
+  // scaled as far as fits, beside the key strip; pixels stay crisp.
+  var hostSize = null, shownBox = null;
+  function touchSize() {
+    var stage = document.getElementById('stage');
+    var strip = document.getElementById('keys');
+    var full = !!document.fullscreenElement;
+    var width = full ? window.innerWidth : stage.clientWidth;
+    var height = window.innerHeight - (full ? 0 : stage.getBoundingClientRect().top + window.scrollY);
+    var landscape = window.innerWidth > window.innerHeight;
+    if (landscape) width -= strip ? strip.offsetWidth : 0;
+    else if (full) height -= strip ? strip.offsetHeight : 0;
+    else height = Infinity; // portrait: the full width, the strip below
+    var w = Math.max(160, Math.min(width, height * 4 / 3));
+    return [Math.floor(w), Math.floor(w * 3 / 4)];
+  }
+  function fitCanvas() {
+    if (!canvas || !hostSize) return;
+    var size = t.touchMode ? touchSize() : hostSize;
+    canvas.style.width = size[0] + 'px';
+    canvas.style.height = size[1] + 'px';
+    // The host maps pointer positions onto the box the canvas is shown in.
+    var ratio = window.devicePixelRatio || 1;
+    var box = [Math.round(size[0] * ratio), Math.round(size[1] * ratio)];
+    if (!shownBox || shownBox[0] !== box[0] || shownBox[1] !== box[1]) {
+      shownBox = box;
+      t.canvasBox = box;
+      queue({kind: 8, a: box[0], b: box[1]});
+    }
+  }
+  t.fitCanvas = fitCanvas;
   function sendViewport() {
     var stage = document.getElementById('stage');
     if (!stage) return;
@@ -155,19 +191,47 @@
     event.preventDefault();
     queue({kind: 2, code: event.code});
   }
-  function mouseAt(event) {
+  // A place on the page in device pixels from the canvas's top-left corner.
+  function canvasPoint(clientX, clientY) {
     var ratio = window.devicePixelRatio || 1;
     var box = canvas.getBoundingClientRect();
-    return [Math.floor((event.clientX - box.left) * ratio), Math.floor((event.clientY - box.top) * ratio)];
+    return [Math.floor((clientX - box.left) * ratio), Math.floor((clientY - box.top) * ratio)];
+  }
+  function mouseAt(event) {
+    return canvasPoint(event.clientX, event.clientY);
+  }
+  // After a touch the browser sends mouse events of its own for it: the
+  // touch has been delivered already.
+  var lastTouchAt = -Infinity;
+  function fromTouch(event) {
+    if (event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) return true;
+    return performance.now() - lastTouchAt < 1000;
   }
   function onMouse(kind) {
     return function(event) {
+      if (fromTouch(event)) { event.preventDefault(); return; }
       if (kind === 4) { startAudio(); canvas.focus(); }
       if (kind !== 3) event.preventDefault();
       var at = mouseAt(event);
       queue({kind: kind, a: at[0], b: at[1], c: event.button});
     };
   }
+
+  // What the touch and key strip layers (touch.js, key_strip.js) use.
+  t.queue = queue;
+  t.startAudio = startAudio;
+  t.canvasPoint = canvasPoint;
+  // Used by touch, the page shows the key strip and fits the canvas to it.
+  function touchLayout() {
+    if (t.touchMode) return;
+    t.touchMode = true;
+    document.body.classList.add('touch');
+    fitCanvas();
+  }
+  t.touched = function() {
+    lastTouchAt = performance.now();
+    touchLayout();
+  };
 
   t.ended = function(code) {
     t.exitCode = code;
@@ -194,8 +258,11 @@
     window.addEventListener('mouseup', onMouse(5));
     canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     window.addEventListener('blur', function() { queue({kind: 7}); });
-    window.addEventListener('resize', sendViewport);
-    document.addEventListener('fullscreenchange', sendViewport);
+    window.addEventListener('resize', relayout);
+    document.addEventListener('fullscreenchange', relayout);
+    if (Module.tessTouch) Module.tessTouch(t, canvas);
+    if (Module.tessKeyStrip) Module.tessKeyStrip(t, document.getElementById('keys'));
+    if (window.matchMedia && matchMedia('(pointer: coarse)').matches) touchLayout();
     var full = document.getElementById('fullscreen');
     if (full) full.onclick = function() {
       var stage = document.getElementById('stage');
@@ -207,6 +274,10 @@
     };
     sendViewport();
     canvas.focus();
+  }
+  function relayout() {
+    sendViewport();
+    fitCanvas();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
