@@ -16,20 +16,43 @@ struct NamedKey {
     KeyId key;
 };
 
+// The grey keys (arrows, Home, End, PgUp, PgDn, Ins, Del) are the
+// enhanced keyboard's, sent with the 0xE0 prefix.
 constexpr std::array<NamedKey, 30> named_keys = {{
-    {"Enter", {0x1C, false}}, {"Esc", {0x01, false}},       {"Tab", {0x0F, false}},
-    {"Space", {0x39, false}}, {"Backspace", {0x0E, false}}, {"Up", {0x48, true}},
-    {"Down", {0x50, true}},   {"Left", {0x4B, true}},       {"Right", {0x4D, true}},
-    {"Home", {0x47, true}},   {"End", {0x4F, true}},        {"PgUp", {0x49, true}},
-    {"PgDn", {0x51, true}},   {"Ins", {0x52, true}},        {"Del", {0x53, true}},
-    {"F1", {0x3B, false}},    {"F2", {0x3C, false}},        {"F3", {0x3D, false}},
-    {"F4", {0x3E, false}},    {"F5", {0x3F, false}},        {"F6", {0x40, false}},
-    {"F7", {0x41, false}},    {"F8", {0x42, false}},        {"F9", {0x43, false}},
-    {"F10", {0x44, false}},   {"F11", {0x57, false}},       {"F12", {0x58, false}},
-    {"Shift", {0x2A, false}}, {"Ctrl", {0x1D, false}},      {"Alt", {0x38, false}},
+    {"Enter", {pc::scan::enter, false}},
+    {"Esc", {pc::scan::esc, false}},
+    {"Tab", {pc::scan::tab, false}},
+    {"Space", {pc::scan::space, false}},
+    {"Backspace", {pc::scan::backspace, false}},
+    {"Up", {pc::scan::up, true}},
+    {"Down", {pc::scan::down, true}},
+    {"Left", {pc::scan::left, true}},
+    {"Right", {pc::scan::right, true}},
+    {"Home", {pc::scan::home, true}},
+    {"End", {pc::scan::end, true}},
+    {"PgUp", {pc::scan::page_up, true}},
+    {"PgDn", {pc::scan::page_down, true}},
+    {"Ins", {pc::scan::insert, true}},
+    {"Del", {pc::scan::del, true}},
+    {"F1", {pc::scan::f1, false}},
+    {"F2", {pc::scan::f2, false}},
+    {"F3", {pc::scan::f3, false}},
+    {"F4", {pc::scan::f4, false}},
+    {"F5", {pc::scan::f5, false}},
+    {"F6", {pc::scan::f6, false}},
+    {"F7", {pc::scan::f7, false}},
+    {"F8", {pc::scan::f8, false}},
+    {"F9", {pc::scan::f9, false}},
+    {"F10", {pc::scan::f10, false}},
+    {"F11", {pc::scan::f11, false}},
+    {"F12", {pc::scan::f12, false}},
+    {"Shift", {pc::scan::left_shift, false}},
+    {"Ctrl", {pc::scan::ctrl, false}},
+    {"Alt", {pc::scan::alt, false}},
 }};
 
-constexpr KeyId shift_key{0x2A, false}, ctrl_key{0x1D, false}, alt_key{0x38, false};
+constexpr KeyId shift_key{pc::scan::left_shift, false}, ctrl_key{pc::scan::ctrl, false},
+    alt_key{pc::scan::alt, false};
 
 constexpr std::uint64_t max_repeat = 100000;
 constexpr std::uint64_t max_wait_ms = 10ull * 60 * 1000;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/keyboard/us_layout.h"
+
 namespace host {
 namespace {
 
@@ -122,22 +124,6 @@ const PositionEntry position_table[] = {
     {SDL_SCANCODE_APPLICATION, 0x5D, true},
 };
 
-struct TypingEntry {
-    char character;
-    std::uint8_t code;
-};
-
-// The unshifted characters of the US typing block.
-const TypingEntry typing_table[] = {
-    {'1', 0x02}, {'2', 0x03},  {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07}, {'7', 0x08},
-    {'8', 0x09}, {'9', 0x0A},  {'0', 0x0B}, {'-', 0x0C}, {'=', 0x0D}, {'q', 0x10}, {'w', 0x11},
-    {'e', 0x12}, {'r', 0x13},  {'t', 0x14}, {'y', 0x15}, {'u', 0x16}, {'i', 0x17}, {'o', 0x18},
-    {'p', 0x19}, {'[', 0x1A},  {']', 0x1B}, {'a', 0x1E}, {'s', 0x1F}, {'d', 0x20}, {'f', 0x21},
-    {'g', 0x22}, {'h', 0x23},  {'j', 0x24}, {'k', 0x25}, {'l', 0x26}, {';', 0x27}, {'\'', 0x28},
-    {'`', 0x29}, {'\\', 0x2B}, {'z', 0x2C}, {'x', 0x2D}, {'c', 0x2E}, {'v', 0x2F}, {'b', 0x30},
-    {'n', 0x31}, {'m', 0x32},  {',', 0x33}, {'.', 0x34}, {'/', 0x35},
-};
-
 // Only keys of the typing block follow the layout; a keypad key or a
 // function key keeps its place even if the layout gives it a character.
 bool in_typing_block(SDL_Scancode position) {
@@ -157,12 +143,14 @@ std::optional<ScanCode> scan_code_at(SDL_Scancode position) {
 }
 
 std::optional<ScanCode> scan_code_typing(SDL_Keycode character) {
-    for (const TypingEntry& entry : typing_table) {
-        if (static_cast<SDL_Keycode>(static_cast<unsigned char>(entry.character)) == character) {
-            return ScanCode{entry.code, false};
-        }
-    }
-    return std::nullopt;
+    // The platform's own table of which US key types what; only keys that
+    // type the character unshifted stand for it.
+    if (character < 0x20 || character > 0x7E || character == ' ')
+        return std::nullopt;
+    const std::optional<pc::CharacterKey> key = pc::key_for_character(static_cast<char>(character));
+    if (!key || key->shift)
+        return std::nullopt;
+    return ScanCode{key->scan, false};
 }
 
 std::optional<ScanCode> scan_code_for(const SDL_Keysym& key) {
