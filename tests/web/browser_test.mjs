@@ -75,6 +75,15 @@ const cases = [
     const page = await open('?program=tessellon');
     await page.play(script, native);
   }],
+  ['a chosen pull-down item blinks on the canvas before its command runs', async (open) => {
+    // Six inversions paced by the retrace: each is a frame of its own.
+    const page = await open('?program=tessforge');
+    await page.play(makerStart + 'key Enter\n', null);
+    const before = await page.tess(() => Module.tess.frames);
+    await page.play('key Enter\n', null);
+    const shown = (await page.tess(() => Module.tess.frames)) - before;
+    if (shown < 7) throw new Error(`only ${shown} frames between the choice and the command`);
+  }],
   ['on Hercules the pointer lands on the line under it, at a scale that is not whole', async (open) => {
     const script = 'key m\nmouse 313 312\nshot pointer.png\n';
     const native = runNative('tessellon', script, {}, ['--adapter', 'hercules']);

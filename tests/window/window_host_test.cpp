@@ -353,3 +353,34 @@ TEST_F(WindowHostTest, AScreenshotAndAStartNoticeAreSaidInTheTitle) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(second)), "Tessforge - drive C: is /tmp/x, read-only");
 }
+
+TEST_F(WindowHostTest, EveryBlinkPacedByTheRetraceIsShownInTheWindow) {
+    // A menu item blinks by drawing and waiting for the vertical retrace,
+    // polling no input meanwhile: each state must reach the window.
+    ASSERT_TRUE(machine_->display().set_bios_mode(4));
+    poll();
+    SDL_Window* window = nullptr; // the newest window
+    for (Uint32 id = 1; id < 64; ++id)
+        window = SDL_GetWindowFromID(id) != nullptr ? SDL_GetWindowFromID(id) : window;
+    ASSERT_NE(window, nullptr);
+    const auto centre_lit = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                          static_cast<std::size_t>(surface->h / 2) * surface->pitch;
+        const std::uint32_t pixel =
+            *reinterpret_cast<const std::uint32_t*>(row + (surface->w / 2) * 4) & 0xFFFFFF;
+        return pixel != 0;
+    };
+    int shown = 0;
+    for (int blink = 0; blink < 6; ++blink) {
+        const bool lit = blink % 2 == 0;
+        for (std::uint16_t offset = 0; offset < 0x4000; ++offset)
+            pc::poke(0xB800, offset, lit ? 0xFF : 0x00);
+        // Two retraces' worth of status reads, as the maker's wait does.
+        const std::uint64_t until = host_->now_us() + 40000;
+        while (host_->now_us() < until)
+            pc::inp(0x3DA);
+        shown += centre_lit() == lit ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 6);
+}
