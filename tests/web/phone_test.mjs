@@ -75,7 +75,11 @@ class PhonePage extends Page {
   async typeCharacter(character) {
     if (!(await this.page.evaluate(() => document.activeElement.id === 'typing'))) {
       const box = await this.onScreen('#type');
+      const scrolled = await this.page.evaluate(() => scrollY);
       await this.tap(box.x + box.width / 2, box.y + box.height / 2);
+      // A page that scrolls under the finger sends the tap's click elsewhere.
+      if ((await this.page.evaluate(() => scrollY)) !== scrolled)
+        throw new Error('bringing up the phone\'s keyboard scrolled the page');
       if (!(await this.page.evaluate(() => document.activeElement.id === 'typing')))
         throw new Error('Type did not bring up the phone\'s keyboard');
     }

@@ -72,11 +72,14 @@ Module.tessKeyStrip = function(t, strip) {
   type.type = 'button';
   type.id = 'type';
   type.textContent = 'Type';
+  // Bringing the field up must not scroll the page: the tap's click would
+  // then land on whatever moved under the finger (the files panel, say).
   type.addEventListener('pointerdown', function(event) {
     event.preventDefault();
     if (document.activeElement === input) input.blur();
-    else input.focus();
+    else input.focus({preventScroll: true});
   });
+  type.addEventListener('click', function(event) { event.preventDefault(); });
   strip.appendChild(type);
   strip.appendChild(input);
 
