@@ -243,6 +243,8 @@ export function launchOptions() {
   return { executablePath, args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] };
 }
 
+const caseLimitMs = 5 * 60 * 1000;
+
 export async function runCases(cases, options = {}) {
   const server = await serve(webFolder, { gzip: !!options.gzip });
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -267,7 +269,12 @@ export async function runCases(cases, options = {}) {
     open.server = server;
     open.context = context;
     try {
-      await body(open);
+      // A case that hangs fails on its own instead of holding up the run.
+      let timer;
+      const limit = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('the case did not end within 5 minutes')), caseLimitMs);
+      });
+      await Promise.race([body(open), limit]).finally(() => clearTimeout(timer));
       for (const page of pages) {
         const inPage = await page.tess(() => Module.tess.pageErrors).catch(() => []);
         const errors = page.errors.concat(inPage);

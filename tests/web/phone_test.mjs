@@ -247,6 +247,24 @@ const cases = [
     await page.play(makerRoad, native);
     if (!want.equals(await page.download('STAR.DAB'))) throw new Error('STAR.DAB differs from the native save');
   }],
+  ['on a phone whose width is no whole scale, a tap lands on the pixel under the finger', async (open) => {
+    // 412 CSS px of 2.625 device px each: the canvas is 1.29 times the
+    // frame, so the host must map taps by the box the page shows.
+    const script = 'key m\nclick 203 71\nshot chosen.png\n';
+    const native = runNative('tessellon', script);
+    const context = await open.context.browser().newContext(
+      { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const errors = [];
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(open.base + `?program=tessellon&time=${startTime}`);
+    try {
+      await new PhonePage(page, errors).play(script, native);
+      if (errors.length) throw new Error('page errors: ' + errors.join('; '));
+    } finally {
+      await context.close();
+    }
+  }],
   ['the screen fits: full width upright, full height on its side, the strip beside; a desktop keeps its page',
    async (open) => {
      const browser = open.context.browser();

@@ -103,6 +103,7 @@
       else storeFailed(error);
       if (!inFlight.length && storeAgain) storeNow();
       listFiles();
+      if (!inFlight.length) tellWaiting();
     };
     attempt.timer = setTimeout(function() {
       attempt.timedOut = true;
@@ -161,7 +162,19 @@
     clearTimeout(storeTimer);
     storeTimer = setTimeout(storeNow, 50);
   }
-  t.storeNow = storeNow;
+  // Whoever asked to be told when what the drive holds now is stored (an
+  // update that restarts the page, a test); told too when nothing can be.
+  var waiting = [];
+  function tellWaiting() {
+    var told = waiting;
+    waiting = [];
+    told.forEach(function(done) { done(); });
+  }
+  t.storeNow = function(done) {
+    if (typeof done === 'function') waiting.push(done);
+    storeNow();
+    if (!inFlight.length) tellWaiting();
+  };
   // Every change to the drive is stored soon after it, whatever made it.
   function watch(name) {
     var original = FS[name];

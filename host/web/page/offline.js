@@ -23,7 +23,7 @@ Module.tessOffline = function(t) {
         registration.waiting.postMessage('take-over');
       };
       t.storeNow(takeOver);
-      setTimeout(takeOver, 3000); // a store already under way answers no one
+      setTimeout(takeOver, 3000); // should storing never answer
     };
     status.appendChild(link);
   }
