@@ -63,15 +63,22 @@ function scriptOf(steps, every) {
   return script;
 }
 
-// A run the program ended before the script did cannot be compared screen
-// by screen past its end: the steps are cut until the program is still
-// running when they are used up (exit code 3).
+// A step that ends the program (Esc at its menu, say) would leave nothing
+// to compare past it: such steps are left out, one at a time, until the
+// program is still running when the steps are used up (exit code 3).
 function stepsThatKeepItRunning(program, adapter, steps) {
+  const runs = (list) =>
+    runNative(program, scriptOf(list, list.length), {}, ['--adapter', adapter]).code === 3;
   let kept = steps;
-  while (kept.length > 2) {
-    const native = runNative(program, scriptOf(kept, kept.length), {}, ['--adapter', adapter]);
-    if (native.code === 3) return kept;
-    kept = kept.slice(0, Math.floor(kept.length * 0.75));
+  while (!runs(kept)) {
+    // The shortest beginning that ends the program ends with the step.
+    let low = 0, high = kept.length; // the first `low` steps keep it running, `high` do not
+    while (high - low > 1) {
+      const middle = (low + high) >> 1;
+      if (runs(kept.slice(0, middle))) low = middle;
+      else high = middle;
+    }
+    kept = kept.slice(0, high - 1).concat(kept.slice(high));
   }
   return kept;
 }
