@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "fuzz/fuzz_machine.h"
 #include "convert/make_picture.h"
+#include "fuzz/fuzz_machine.h"
 #include "tools/tesspic/picture_input.h"
 
 namespace {
