@@ -101,9 +101,11 @@ void HostCore::poll(pc::Machine& machine, bool found_input) {
 }
 
 void HostCore::wait_for_input(bool frame_waiting) {
-    // Input held behind a release is no input the program could take now.
+    // Input held behind a release is no input the program could take now,
+    // though the program is not idle while it waits.
     if (input_.ready())
         return;
+    port_.input_held_back(!input_.empty());
     const std::uint64_t now = now_us();
     // A waiting program that still has a clock to watch (typematic repeat,
     // its own timeouts, a tone to end) gets a turn at least once a frame; a

@@ -53,6 +53,10 @@ class HostPort {
     virtual bool sounding() const = 0;
     // Called when the program settles into waiting for input.
     virtual void idle() {}
+    // Before each such wait: whether input the program has yet to let pass
+    // still waits in the queue (an unread click's release and what came
+    // after it), so the program is not idle yet.
+    virtual void input_held_back(bool /*held*/) {}
     // How long a program that waits with nothing held, timed or sounding
     // may sleep: nothing for "until an event".
     virtual std::optional<std::uint64_t> deep_sleep_until(std::uint64_t now) = 0;

@@ -23,8 +23,9 @@
 // The page's side (host/web/web_library.js).
 extern "C" {
 // Sleeps `ms` milliseconds (0: one turn of the event loop), or until input
-// arrives when `wake_on_input`.  Returns through ASYNCIFY.
-void tess_web_wait(int ms, int wake_on_input);
+// arrives when `wake_on_input`; `input_held`: input the program has yet to
+// let pass waits meanwhile.  Returns through ASYNCIFY.
+void tess_web_wait(int ms, int wake_on_input, int input_held);
 // The next queued input event: its kind, three numbers and the key's DOM
 // code in `code`; 0 when the queue is empty.
 int tess_web_next_event(int* numbers, char* code, int code_size);
@@ -87,6 +88,7 @@ class WebPort : public HostPort {
     std::optional<std::uint64_t> deep_sleep_until(std::uint64_t now) override {
         return now + deep_sleep_us;
     }
+    void input_held_back(bool held) override { input_held_ = held; }
     void busy() override { spin(); }
     void trace(std::string_view event) override {
         tess_web_trace(event.data(), static_cast<int>(event.size()));
@@ -98,7 +100,7 @@ class WebPort : public HostPort {
 
   private:
     void wait(int ms, bool wake_on_input) {
-        tess_web_wait(ms, wake_on_input ? 1 : 0);
+        tess_web_wait(ms, wake_on_input ? 1 : 0, wake_on_input && input_held_ ? 1 : 0);
         last_yield_us_ = now_us();
     }
     int key_id(const std::string& code);
@@ -110,6 +112,7 @@ class WebPort : public HostPort {
     std::uint64_t last_yield_us_ = 0;
     bool sounding_ = false;
     bool pointer_visible_ = false;
+    bool input_held_ = false;
 
     Size viewport_{640, 480};
     Size css_{0, 0};         // the canvas's size on the page, CSS pixels

@@ -2,9 +2,9 @@
 // lives in Module.tess, which page/page.js sets up before the program runs.
 mergeInto(LibraryManager.library, {
   tess_web_wait__deps: ['$Asyncify'],
-  tess_web_wait: function(ms, wake_on_input) {
+  tess_web_wait: function(ms, wake_on_input, input_held) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module.tess.sleep(ms, wake_on_input !== 0, wakeUp);
+      Module.tess.sleep(ms, wake_on_input !== 0, wakeUp, input_held !== 0);
     });
   },
 

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,16 +264,21 @@ class WindowSmoke : public ::testing::Test {
         return id;
     }
 
-    // The headless run's last screen after `script` (a shot is added).
+    // The headless run's last screen after `script` (a shot is added), and
+    // its exit code in `exit_code` (3: still running at the script's end).
     Picture headless_shot(const std::string& executable, const std::vector<std::string>& options,
-                          const std::string& script) {
+                          const std::string& script, int* exit_code = nullptr) {
         fs::path script_file = folder_ / "headless" / "script.txt";
-        test_support::write_text(
-            script_file, script + "shot " + (folder_ / "headless" / "shot.png").string() + "\n");
+        fs::path shot = folder_ / "headless" / "shot.png";
+        fs::remove(shot);
+        test_support::write_text(script_file, script + "shot " + shot.string() + "\n");
         std::vector<std::string> args = {"--headless", "--script", script_file.string()};
         args.insert(args.end(), options.begin(), options.end());
-        e2e::run(e2e::binary(executable), args, (folder_ / "headless").string(), 60);
-        return read_png(folder_ / "headless" / "shot.png");
+        const e2e::RunResult run =
+            e2e::run(e2e::binary(executable), args, (folder_ / "headless").string(), 60);
+        if (exit_code != nullptr)
+            *exit_code = run.exit_code;
+        return read_png(shot);
     }
 
     // Takes screenshots with Ctrl+F5 until one shows `expected`, for a few
@@ -280,7 +287,7 @@ class WindowSmoke : public ::testing::Test {
         for (int attempt = 0; attempt < 25; ++attempt) {
             xdo({"key", "ctrl+F5"});
             char name[32];
-            std::snprintf(name, sizeof name, "-%03d.png", ++shots_);
+            std::snprintf(name, sizeof name, "-%03d.png", ++shots_[stem]);
             fs::path shot = folder_ / "window" / (stem + name);
             for (int i = 0; i < 100 && !fs::exists(shot); ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -342,7 +349,7 @@ class WindowSmoke : public ::testing::Test {
     fs::path folder_;
     std::vector<std::string> env_;
     pid_t program_ = 0;
-    int shots_ = 0;
+    std::map<std::string, int> shots_; // Ctrl+F5 shots taken, by file name stem
 };
 
 } // namespace
@@ -554,4 +561,86 @@ TEST_F(WindowSmoke, MakerTakesAZeroLengthClickOnAButton) {
     xdo({"click", "1"});
     EXPECT_EQ(wait_for(program_, std::chrono::seconds(10)), 0);
     program_ = 0;
+}
+
+namespace {
+
+// A key as a headless script names it and as xdotool does.
+struct RandomKey {
+    const char* script;
+    const char* xdotool;
+};
+
+const RandomKey player_keys[] = {
+    {"Up", "Up"},       {"Down", "Down"}, {"Left", "Left"}, {"Right", "Right"}, {"Enter", "Return"},
+    {"Space", "space"}, {"Home", "Home"}, {"End", "End"},   {"PgUp", "Prior"},  {"PgDn", "Next"},
+    {"Tab", "Tab"},     {"F10", "F10"},   {"m", "m"},       {"k", "k"},         {"Esc", "Escape"},
+};
+const RandomKey maker_keys[] = {
+    {"Up", "Up"},         {"Down", "Down"},     {"Left", "Left"},     {"Right", "Right"},
+    {"Enter", "Return"},  {"Tab", "Tab"},       {"Esc", "Escape"},    {"Ctrl+g", "ctrl+g"},
+    {"Ctrl+a", "ctrl+a"}, {"Ctrl+l", "ctrl+l"}, {"Ctrl+s", "ctrl+s"}, {"F1", "F1"},
+};
+
+} // namespace
+
+// Seeded random but plausible input, keys, pointer moves and clicks, in the
+// window and headless: after every step the window shows the headless
+// screen.  A step that would end the program is drawn again.
+TEST_F(WindowSmoke, RandomInputShowsTheHeadlessScreens) {
+    struct Run {
+        const char* program;
+        const char* title;
+        std::uint32_t seed;
+    };
+    const Run runs[] = {{"tessellon", "Tessellon", 1},
+                        {"tessellon", "Tessellon", 2},
+                        {"tessforge", "Tessforge", 2}};
+    constexpr int steps = 8;
+    for (const Run& run : runs) {
+        if (!fs::exists(build_dir / run.program))
+            GTEST_SKIP() << run.program << " not built";
+        SCOPED_TRACE(std::string(run.program) + ", seed " + std::to_string(run.seed));
+        const bool player = std::string(run.program) == "tessellon";
+        const std::vector<std::string> options = {"--time", "12:00:00.00", "--scale", "2"};
+        std::string id = start(run.program, run.title, options);
+        ASSERT_FALSE(id.empty()) << "no window titled " << run.title;
+        Picture shown;
+        Picture screen = headless_shot(run.program, options, "");
+        ASSERT_TRUE(window_shows(run.program, screen, shown)) << "the first screen";
+
+        // The raw generator's numbers are the same everywhere.
+        std::mt19937 random(run.seed);
+        auto below = [&](std::uint32_t n) { return static_cast<int>(random() % n); };
+        std::string script;
+        for (int step = 0; step < steps; ++step) {
+            std::string line;
+            std::vector<std::vector<std::string>> input;
+            for (int exit_code = 0; exit_code != 3;) {
+                input.clear();
+                const int roll = below(10);
+                const int x = below(screen.w), y = below(screen.h);
+                if (roll < 7) {
+                    const RandomKey& key = player ? player_keys[below(std::size(player_keys))]
+                                                  : maker_keys[below(std::size(maker_keys))];
+                    line = std::string("key ") + key.script;
+                    input.push_back({"key", key.xdotool});
+                } else {
+                    auto [wx, wy] = window_point(id, x, y, screen.w, screen.h);
+                    line = (roll < 8 ? "mouse " : "click ") + std::to_string(x) + " " +
+                           std::to_string(y);
+                    input.push_back(
+                        {"mousemove", "--window", id, std::to_string(wx), std::to_string(wy)});
+                    if (roll >= 8)
+                        input.push_back({"click", "1"});
+                }
+                screen = headless_shot(run.program, options, script + line + "\n", &exit_code);
+            }
+            script += line + "\n";
+            for (const std::vector<std::string>& command : input)
+                xdo(command);
+            ASSERT_TRUE(window_shows(run.program, screen, shown)) << "after:\n" << script;
+        }
+        EXPECT_EQ(close_program(), 0);
+    }
 }

@@ -29,6 +29,7 @@ class FakePort : public host::HostPort {
     }
     void wait_for_input(std::optional<std::uint64_t> until_us) override {
         ++waits;
+        held_back_at_waits.push_back(held_back);
         if (!arriving.empty())
             return;
         if (!later.empty()) {
@@ -48,12 +49,15 @@ class FakePort : public host::HostPort {
     void tone(std::uint32_t) override {}
     bool sounding() const override { return false; }
     std::optional<std::uint64_t> deep_sleep_until(std::uint64_t) override { return {}; }
+    void input_held_back(bool held) override { held_back = held; }
     void tell_user(const std::string& text) override { told += text; }
 
     std::uint64_t clock_us = 0;
     std::vector<host::InputEvent> arriving; // handed over at the next fetch
     std::deque<host::InputEvent> later;     // one each time the core waits
     int presents = 0, waits = 0;
+    bool held_back = false;               // as the core said before its last wait
+    std::vector<bool> held_back_at_waits; // the same at every wait
     std::vector<std::uint64_t> presented_at;
     std::string told;
 };
@@ -169,6 +173,7 @@ TEST_F(HostCoreTest, AClickIsReleasedOnceItsPressWasReadOrAfterTheGiveUpRule) {
     const host::GiveUpRule rule = host::interactive_give_up;
     int polls = 0;
     std::uint64_t start = port_.clock_us;
+    port_.held_back_at_waits.clear();
     while (machine_->keyboard().buffered() == 0 && polls < 1000) {
         poll(10000);
         ++polls;
@@ -176,6 +181,14 @@ TEST_F(HostCoreTest, AClickIsReleasedOnceItsPressWasReadOrAfterTheGiveUpRule) {
     EXPECT_GE(polls, rule.polls);
     EXPECT_GE(port_.clock_us - start, rule.us);
     EXPECT_LT(port_.clock_us - start, rule.us + 30000);
+    // Waiting on the give-up is no wait for input: a front end that lets
+    // its next input follow once the program is idle must not take it for
+    // one.  Once all has passed, the program waits for input again.
+    ASSERT_FALSE(port_.held_back_at_waits.empty());
+    EXPECT_EQ(port_.held_back_at_waits, std::vector<bool>(port_.held_back_at_waits.size(), true));
+    for (int i = 0; i < 4; ++i)
+        poll(10000);
+    EXPECT_FALSE(port_.held_back_at_waits.back());
 }
 
 TEST_F(HostCoreTest, LosingTheFocusLetsGoOfEveryKeyAndButton) {

@@ -63,15 +63,27 @@ function scriptOf(steps, every) {
   return script;
 }
 
-// A run the program ended before the script did cannot be compared screen
-// by screen past its end: the steps are cut until the program is still
-// running when they are used up (exit code 3).
+// A step that ends the program (Esc at its menu, say) would leave nothing
+// to compare past it: such steps are left out, one at a time, until the
+// program is still running when the steps are used up (exit code 3).
 function stepsThatKeepItRunning(program, adapter, steps) {
+  const runs = (list) => {
+    const native = runNative(program, scriptOf(list, list.length), {}, ['--adapter', adapter]);
+    fs.rmSync(native.dir, { recursive: true, force: true });
+    return native.code === 3;
+  };
+  // A program that ends at once (an adapter it cannot use) is compared by its end alone.
+  if (!runs([])) return [];
   let kept = steps;
-  while (kept.length > 2) {
-    const native = runNative(program, scriptOf(kept, kept.length), {}, ['--adapter', adapter]);
-    if (native.code === 3) return kept;
-    kept = kept.slice(0, Math.floor(kept.length * 0.75));
+  while (!runs(kept)) {
+    // The shortest beginning that ends the program ends with the step.
+    let low = 0, high = kept.length; // the first `low` steps keep it running, `high` do not
+    while (high - low > 1) {
+      const middle = (low + high) >> 1;
+      if (runs(kept.slice(0, middle))) low = middle;
+      else high = middle;
+    }
+    kept = kept.slice(0, high - 1).concat(kept.slice(high));
   }
   return kept;
 }
@@ -86,8 +98,14 @@ function filesOf(folder) {
 }
 
 // TESS_DIFF_RUNS=program:adapter:seed,... picks other runs.  The default
-// runs are ones the page and the native program agree on today.
-const defaultRuns = 'tessellon:vga:2,tessellon:cga:2,tessellon:hercules:101';
+// runs: both programs on every adapter they run on, about two minutes in all.
+const defaultRuns = ['tessellon:cga:1', 'tessellon:cga:2', 'tessellon:cga:3', 'tessellon:vga:1',
+                     'tessellon:vga:2', 'tessellon:vga:3', 'tessellon:ega:1', 'tessellon:ega:2',
+                     'tessellon:ega:3',
+                     'tessellon:hercules:1', 'tessellon:hercules:101',
+                     'tessforge:cga:1', 'tessforge:cga:2', 'tessforge:cga:3', 'tessforge:vga:1',
+                     'tessforge:vga:2', 'tessforge:vga:3', 'tessforge:ega:1', 'tessforge:ega:2',
+                     'tessforge:ega:102'].join(',');
 const runs = (process.env.TESS_DIFF_RUNS || defaultRuns).split(',').map((run) => {
   const [program, adapter, seed] = run.split(':');
   return [program, adapter, Number(seed)];

@@ -79,21 +79,34 @@ export function playwrightKey(name) {
   return name.split('+').map((part) => keyNames[part] || part).join('+');
 }
 
+// The program ended while a script still had input for it.
+export class ProgramEnded extends Error {
+  constructor(code) {
+    super(`the program ended (exit code ${code})`);
+    this.code = code;
+  }
+}
+
 export class Page {
   constructor(page, errors) {
     this.page = page;
     this.errors = errors;
   }
 
-  // The program waits for input, with nothing queued, for a settled while:
-  // the browser's form of the headless timing rule.
+  // The program waits for input, with nothing queued in the page or held
+  // back in the host, for a settled while: the browser's form of the
+  // headless timing rule (a script's next command comes after whatever the
+  // last one still owes).
   async settle() {
     let quiet = 0;
     for (let tries = 0; tries < 2000 && quiet < 4; ++tries) {
-      const waiting = await this.page.evaluate(
-        () => !!(window.Module && Module.tess && Module.tess.waiting && !Module.tess.events.length &&
-                 !(Module.tess.touchPending && Module.tess.touchPending())));
-      quiet = waiting ? quiet + 1 : 0;
+      const state = await this.page.evaluate(
+        () => !(window.Module && Module.tess) ? 'busy'
+          : Module.tess.exitCode !== null ? 'ended'
+          : Module.tess.waiting && !Module.tess.inputHeld && !Module.tess.events.length &&
+            !(Module.tess.touchPending && Module.tess.touchPending()) ? 'waiting' : 'busy');
+      if (state === 'ended') throw new ProgramEnded(await this.tess(() => Module.tess.exitCode));
+      quiet = state === 'waiting' ? quiet + 1 : 0;
       await this.page.waitForTimeout(15);
     }
     if (quiet < 4) throw new Error('the program never settled waiting for input');
@@ -164,12 +177,20 @@ export class Page {
   }
 
   // Plays a headless script; each shot is compared with the native run's.
+  // A program may end before the script does when the native one ended at
+  // the same command, with the same code.
   async play(script, native) {
-    for (const line of script.split('\n')) {
+    const lines = script.split('\n');
+    for (const [index, line] of lines.entries()) {
       const words = line.trim().split(/\s+/);
       const verb = words[0];
       if (!verb || verb.startsWith('#') || verb === 'pixels' || verb === 'text') continue;
-      await this.settle();
+      try {
+        await this.settle();
+      } catch (error) {
+        if (error instanceof ProgramEnded) return this.endedAsNative(error.code, lines.slice(index), native);
+        throw error;
+      }
       if (verb === 'key') {
         const times = words[2] && words[2].startsWith('x') ? Number(words[2].slice(1)) : 1;
         for (let i = 0; i < times; ++i) {
@@ -191,6 +212,8 @@ export class Page {
       } else if (verb === 'click') {
         await this.click(Number(words[1]), Number(words[2]), words[3] || 'left');
       } else if (verb === 'shot') {
+        if (!fs.existsSync(path.join(native.dir, words[1])))
+          throw new Error(`${words[1]}: the native program had ended (exit code ${native.code})`);
         const result = await this.compareWith(path.join(native.dir, words[1]));
         if (result.differ !== 0) {
           // Both pictures beside each other for whoever looks into it.
@@ -204,7 +227,24 @@ export class Page {
         throw new Error('script command the browser test does not play: ' + line);
       }
     }
-    await this.settle();
+    try {
+      await this.settle();
+    } catch (error) {
+      if (error instanceof ProgramEnded) return this.endedAsNative(error.code, [], native);
+      throw error;
+    }
+  }
+
+  // The native program ended with the same code and took none of the shots
+  // of the script's rest.
+  endedAsNative(code, rest, native) {
+    if (!native) return;
+    if (native.code !== code) throw new Error(`the program ended (exit code ${code}); natively ${native.code}`);
+    for (const line of rest) {
+      const words = line.trim().split(/\s+/);
+      if (words[0] === 'shot' && fs.existsSync(path.join(native.dir, words[1])))
+        throw new Error(`the program ended (exit code ${code}) before ${words[1]}, which the native one took`);
+    }
   }
 
   // Drive C: is in the browser's storage: nothing waits to be stored.

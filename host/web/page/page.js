@@ -35,11 +35,13 @@
     wake();
   }
   channel.port1.onmessage = wakeNow;
-  t.sleep = function(ms, wake, wakeUp) {
+  t.sleep = function(ms, wake, wakeUp, inputHeld) {
     pendingWake = wakeUp;
     wakeOnInput = wake;
-    // The program waits for input: what a test waits for before its next key.
+    // The program waits for input: what a test waits for before its next key
+    // (with nothing held back in the host either: an unread click's release).
     t.waiting = wake && !t.events.length;
+    t.inputHeld = !!inputHeld;
     if (t.waiting && !t.firstWaitAt) {
       t.firstWaitAt = performance.now();
       if (t.onFirstWait) t.onFirstWait();
