@@ -444,7 +444,8 @@ TEST_F(WindowSmoke, TextScreenIsShownAndItsKeyWaitWorks) {
     EXPECT_EQ(text.h, 200);
     EXPECT_TRUE(window_shows("tessellon", text, shown));
     xdo({"key", "space"});
-    EXPECT_EQ(wait_for(program_, std::chrono::seconds(10)), 0);
+    EXPECT_EQ(wait_for(program_, std::chrono::seconds(10)), 0)
+        << test_support::read_text((folder_ / "stderr.txt").string());
     program_ = 0;
 }
 
