@@ -1,6 +1,7 @@
 // The loss-free save: whatever fails half-way, the old file stays whole and
 // no temporary file is left behind.
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/ended_process.h"
 
 #include <cerrno>
 #include <set>
@@ -115,18 +116,8 @@ TEST_F(DosSave, RefusesWhatDosWouldRefuse) {
     EXPECT_FALSE(fs::exists(base_ / "A.DAB"));
 }
 
-// A process id that was just in use and is now gone.
-pid_t finished_process() {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
-
 TEST_F(DosSave, NextSaveRemovesTemporariesOfKilledSaves) {
-    const std::string dead = std::to_string(finished_process());
+    const std::string dead = std::to_string(test_support::pid_of_an_ended_process());
     const std::string alive = std::to_string(getppid());
     const std::string self = std::to_string(getpid());
     struct Case {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/common/user_folders.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/files.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
@@ -37,16 +38,6 @@ int in_child(const std::function<int()>& checks) {
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
-}
-
-// A pid no process has: a child's that has ended and been reaped.
-pid_t pid_of_an_ended_process() {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
@@ -162,7 +153,7 @@ TEST_F(UserFolders, ACopyThatRunsOutOfSpaceLeavesNoDataFolderAndSaysWhy) {
 // is making, or what is not a copy of ours, stays.
 TEST_F(UserFolders, CopiesLeftByStartsThatDiedAreRemovedAndNoOtherFolder) {
     const fs::path share = root_ / "data";
-    const std::string dead = std::to_string(pid_of_an_ended_process());
+    const std::string dead = std::to_string(test_support::pid_of_an_ended_process());
     const std::string alive = std::to_string(getpid());
     fs::create_directories(root_ / "elsewhere");
     test_support::write_text(root_ / "elsewhere" / "KEEP.DAB", "not ours");
