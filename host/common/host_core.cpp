@@ -121,11 +121,6 @@ void HostCore::wait_for_input(bool frame_waiting) {
     port_.wait_for_input(until);
 }
 
-void HostCore::release_everything() {
-    if (machine_ != nullptr)
-        input_.release_everything(*machine_);
-}
-
 // ---- the end ------------------------------------------------------------------------
 
 void HostCore::finish(pc::Machine& machine, int exit_code) {

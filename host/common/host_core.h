@@ -98,8 +98,6 @@ class HostCore : public pc::Host {
     // The front end lost what it showed (a new canvas size, say): show the
     // frame again at the next chance.
     void show_again() { presented_ = false; }
-    // The front end lost the keyboard and mouse.
-    void release_everything();
     pc::Machine* machine() const { return machine_; }
 
   private:

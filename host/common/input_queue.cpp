@@ -71,17 +71,6 @@ bool InputQueue::key_or_click_waiting() const {
     });
 }
 
-std::optional<std::uint64_t> InputQueue::next_repeat_at() const {
-    std::optional<std::uint64_t> at;
-    for (const HeldKey& held : held_) {
-        if (held.press != InputEvent::Press::tap || !held.down || held.repeating)
-            continue;
-        const std::uint64_t due = held.made_us + pc::typematic_delay_us;
-        at = at ? std::min(*at, due) : due;
-    }
-    return at;
-}
-
 // A tap whose key is still down gets its break as soon as the program has
 // the make; the key's own release then has nothing left to send.
 void InputQueue::release_taken_taps(pc::Machine& machine, bool force) {

@@ -107,10 +107,6 @@ class InputQueue {
     bool key_or_click_waiting() const;
     // A key or button is down: a program's loop may act while it stays so.
     bool anything_held() const;
-    // Host time at which a held key starts repeating, if one will.
-    std::optional<std::uint64_t> next_repeat_at() const;
-
-    const GiveUpRule& give_up() const { return give_up_; }
 
   private:
     struct HeldKey {

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <optional>
 #include <pthread.h>
 #include <string>
 #include <vector>

@@ -43,6 +43,13 @@ class FakeTools {
     e2e::TempDir dir_;
 };
 
+// The build script alone in a tree of its own; its path there.
+std::string copy_build_script(const e2e::TempDir& tree) {
+    std::filesystem::create_directories(tree.file("scripts"));
+    std::filesystem::copy_file(e2e::source("scripts/build.sh"), tree.file("scripts/build.sh"));
+    return tree.file("scripts/build.sh");
+}
+
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -143,9 +150,7 @@ TEST(FirstStartScripts, FirstBuildSaysWhatAndHowLongLaterBuildsAreSilent) {
         FakeTools tools;
         tools.add("cmake", fake_cmake);
         e2e::TempDir tree;
-        std::filesystem::create_directories(tree.file("scripts"));
-        std::filesystem::copy_file(e2e::source("scripts/build.sh"), tree.file("scripts/build.sh"));
-        const std::string script = tree.file("scripts/build.sh");
+        const std::string script = copy_build_script(tree);
 
         auto first = tools.run(script, c.args, tree.path());
         ASSERT_EQ(first.exit_code, 0) << first.err;
@@ -168,9 +173,7 @@ TEST(FirstStartScripts, TestsAfterPlayingAreTurnedOnSilentlyAndFailuresShow) {
     FakeTools tools;
     tools.add("cmake", fake_cmake);
     e2e::TempDir tree;
-    std::filesystem::create_directories(tree.file("scripts"));
-    std::filesystem::copy_file(e2e::source("scripts/build.sh"), tree.file("scripts/build.sh"));
-    const std::string script = tree.file("scripts/build.sh");
+    const std::string script = copy_build_script(tree);
     ASSERT_EQ(tools.run(script, {"--play"}, tree.path()).exit_code, 0);
 
     // ./test.sh after ./run.sh turns the tests on in the same tree, still
