@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keyboard/us_layout.h"
 #include "platform/machine.h"
 #include "platform/machine_types.h"
 
@@ -14,6 +15,12 @@ InputEvent InputEvent::key_down(int key, ScanCode scan, Press press) {
     event.scan = scan;
     event.press = press;
     return event;
+}
+
+InputEvent InputEvent::key_pressed(int key, ScanCode scan) {
+    const bool modifier = scan.code == pc::scan::left_shift || scan.code == pc::scan::right_shift ||
+                          scan.code == pc::scan::ctrl || scan.code == pc::scan::alt;
+    return key_down(key, scan, modifier ? Press::modifier : Press::tap);
 }
 
 InputEvent InputEvent::key_up(int key) {

@@ -62,6 +62,9 @@ struct InputEvent {
     bool click = true;
 
     static InputEvent key_down(int key, ScanCode scan, Press press);
+    // A key of a person's keyboard going down: Shift, Ctrl and Alt are held
+    // as they are, every other key follows the tap rule.
+    static InputEvent key_pressed(int key, ScanCode scan);
     static InputEvent key_up(int key);
     static InputEvent pointer_at(int x, int y);
     static InputEvent mouse_button(int button, bool down, bool click = true);

@@ -57,11 +57,6 @@ constexpr std::uint64_t deep_sleep_us = 100000;
 // A program that never waits still gives the page a turn this often.
 constexpr std::uint64_t yield_every_us = 16000;
 
-bool is_modifier(std::string_view code) {
-    return code == "ShiftLeft" || code == "ShiftRight" || code == "ControlLeft" ||
-           code == "ControlRight" || code == "AltLeft" || code == "AltRight";
-}
-
 class WebPort : public HostPort {
   public:
     void attach(HostCore& core) { core_ = &core; }
@@ -141,9 +136,7 @@ void WebPort::fetch(InputQueue& queue) {
         case key_down:
             if (const std::optional<ScanCode> scan =
                     dom_scan_for(code, static_cast<char>(numbers[0])))
-                queue.push(InputEvent::key_down(key_id(code), *scan,
-                                                is_modifier(code) ? InputEvent::Press::modifier
-                                                                  : InputEvent::Press::tap));
+                queue.push(InputEvent::key_pressed(key_id(code), *scan));
             break;
         case key_up:
             queue.push(InputEvent::key_up(key_id(code)));

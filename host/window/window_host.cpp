@@ -31,20 +31,6 @@ int button_index(Uint8 button) {
     return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : -1;
 }
 
-bool is_modifier(SDL_Scancode code) {
-    switch (code) {
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT:
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -268,9 +254,7 @@ void WindowPort::translate_key_down(const SDL_KeyboardEvent& key, InputQueue& qu
     const std::optional<ScanCode> scan = scan_code_for(key.keysym);
     if (!scan)
         return;
-    const InputEvent::Press press =
-        is_modifier(code) ? InputEvent::Press::modifier : InputEvent::Press::tap;
-    queue.push(InputEvent::key_down(code, *scan, press));
+    queue.push(InputEvent::key_pressed(code, *scan));
 }
 
 void WindowPort::translate_window_event(const SDL_WindowEvent& event, InputQueue& queue) {
