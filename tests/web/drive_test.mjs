@@ -8,30 +8,8 @@
 // Prints one line a case and "N passed, N failed" last; exit code 1 on a
 // failure.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webFolder = path.resolve(process.argv[2] || path.join(here, '../../build-web/web'));
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+import { launchOptions, serve, webFolder } from './harness.mjs';
 
 // Faults of IndexedDB's writing transactions, chosen by window.storeFault:
 // 'stall' (no callback ever, as on a disk that is nearly full), 'hold-next'
@@ -242,12 +220,9 @@ const cases = [
 
 // ---- running them ---------------------------------------------------------------------
 
-const executable = process.env.CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
 const server = await serve(webFolder);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: executable, args });
+const browser = await chromium.launch(launchOptions());
 let passed = 0, failed = 0;
 const only = process.env.DRIVE_CASE || '';
 for (const [name, body] of cases.filter(([name]) => name.includes(only))) {
